@@ -1,0 +1,192 @@
+#include "platform/HeadlessRunner.h"
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+
+#include "platform/BackgroundActivity.h"
+#include "platform/Clock.h"
+#include "platform/Image.h"
+#include "platform/MainQueue.h"
+#include "platform/Responder.h"
+#include "platform/RunLoop.h"
+#include "platform/Screen.h"
+#include "platform/Script.h"
+#include "platform/View.h"
+#include "platform/ViewController.h"
+#include "platform/ViewTreeDump.h"
+#include "platform/Window.h"
+
+namespace ui {
+
+namespace {
+constexpr auto kSettleBound = std::chrono::seconds(10);
+
+bool isShown(const View& view) { return !view.isHidden() && view.presentationAlpha() > 0.01; }
+
+// Visits the views of `root` topmost first: later subviews before earlier
+// ones, children before their parent. Stops when `visit` returns true.
+bool visitTopmostFirst(const View& root, const std::function<bool(const View&)>& visit) {
+    if (!isShown(root)) return false;
+    const auto& subviews = root.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (visitTopmostFirst(**it, visit)) return true;
+    return visit(root);
+}
+
+Point screenCenterOf(const View& view) {
+    Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
+    Rect windowFrame = view.window() ? view.window()->frame() : Rect{};
+    return inWindow.offsetBy(windowFrame.minX(), windowFrame.minY()).center();
+}
+
+bool onScreen(const View& view) {
+    Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
+    return inWindow.intersects(Screen::mainScreen().bounds());
+}
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(std::filesystem::path outDirectory, std::shared_ptr<VirtualClock> clock)
+    : outDirectory_(std::move(outDirectory)), clock_(std::move(clock)) {}
+
+int HeadlessRunner::run(const Script& script) {
+    RunLoop::shared().runOnce();
+    for (const auto& command : script.commands) {
+        if (command.name == "quit") return kExitOk;
+        int status = execute(command);
+        if (status != kExitOk) return status;
+        RunLoop::shared().runOnce();
+    }
+    return kExitOk;
+}
+
+int HeadlessRunner::fail(const ScriptCommand& command, int status, const std::string& message) {
+    error_ = "script line " + std::to_string(command.line) + ": " + command.name + ": " + message;
+    return status;
+}
+
+void HeadlessRunner::touch(TouchPhase phase, Point screenPoint) {
+    if (phase == TouchPhase::Began) touchWindow_ = Screen::mainScreen().windowForTouchAt(screenPoint);
+    if (!touchWindow_) return;
+    Rect frame = touchWindow_->frame();
+    touchWindow_->sendTouch(phase, {screenPoint.x - frame.minX(), screenPoint.y - frame.minY()}, clock_->now());
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchWindow_.reset();
+    RunLoop::shared().runOnce();
+}
+
+void HeadlessRunner::tapAt(Point screenPoint) {
+    touch(TouchPhase::Began, screenPoint);
+    touch(TouchPhase::Ended, screenPoint);
+}
+
+void HeadlessRunner::advance(double seconds) {
+    while (seconds > 1e-9) {
+        double step = std::min(seconds, kFrameInterval);
+        clock_->advance(step);
+        seconds -= step;
+        RunLoop::shared().runOnce();
+    }
+}
+
+int HeadlessRunner::settle(const ScriptCommand& command) {
+    auto deadline = std::chrono::steady_clock::now() + kSettleBound;
+    for (;;) {
+        RunLoop::shared().runOnce();
+        bool workerIdle = BackgroundActivity::shared().idle();
+        if (workerIdle && RunLoop::shared().isIdle()) return kExitOk;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return fail(command, kExitBusy,
+                        workerIdle ? "animations or main-queue work still running after 10 s"
+                                   : "background work still running after 10 s");
+        if (!RunLoop::shared().isIdle()) {
+            clock_->advance(kFrameInterval);
+        } else {
+            // Only the worker is busy: wait for its completion to be posted.
+            MainQueue::shared().waitForWork(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+        }
+    }
+}
+
+bool HeadlessRunner::findTextCenter(const std::string& text, Point& center) const {
+    const auto& windows = Screen::mainScreen().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        bool found = visitTopmostFirst(**it, [&](const View& view) {
+            nlohmann::ordered_json fields;
+            view.describe(fields);
+            bool shows = (fields.contains("text") && fields["text"] == text) ||
+                         (fields.contains("title") && fields["title"] == text);
+            if (!shows || !onScreen(view)) return false;
+            center = screenCenterOf(view);
+            return true;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
+bool HeadlessRunner::findOutletCenter(const std::string& outlet, Point& center) const {
+    auto screen = ScreenStack::ofKeyWindow().topmost();
+    if (!screen || !screen->isViewLoaded()) return false;
+    return visitTopmostFirst(*screen->view(), [&](const View& view) {
+        if (view.outletName() != outlet) return false;
+        center = screenCenterOf(view);
+        return true;
+    });
+}
+
+int HeadlessRunner::execute(const ScriptCommand& command) {
+    const auto& n = command.numbers;
+    const std::string& name = command.name;
+    if (name == "tap") {
+        tapAt({n[0], n[1]});
+    } else if (name == "drag") {
+        touch(TouchPhase::Began, {n[0], n[1]});
+        for (std::size_t i = 2; i + 1 < n.size(); i += 2) touch(TouchPhase::Moved, {n[i], n[i + 1]});
+        touch(TouchPhase::Ended, {n[n.size() - 2], n[n.size() - 1]});
+    } else if (name == "down") {
+        touch(TouchPhase::Began, {n[0], n[1]});
+    } else if (name == "move" || name == "up") {
+        if (!touchWindow_) return fail(command, kExitBadCommand, "no touch is down");
+        touch(name == "move" ? TouchPhase::Moved : TouchPhase::Ended, {n[0], n[1]});
+    } else if (name == "cancel") {
+        if (!touchWindow_) return fail(command, kExitBadCommand, "no touch is down");
+        touch(TouchPhase::Cancelled, {0, 0});
+    } else if (name == "tap-text") {
+        Point center;
+        if (!findTextCenter(command.text, center))
+            return fail(command, kExitBadCommand, "no visible view shows \"" + command.text + "\"");
+        tapAt(center);
+    } else if (name == "tap-outlet") {
+        Point center;
+        if (!findOutletCenter(command.text, center))
+            return fail(command, kExitBadCommand, "the top screen has no visible outlet \"" + command.text + "\"");
+        tapAt(center);
+    } else if (name == "type") {
+        return fail(command, kExitBadCommand, "no text field has the keyboard focus");
+    } else if (name == "wait") {
+        advance(n[0]);
+    } else if (name == "settle") {
+        return settle(command);
+    } else if (name == "screenshot" || name == "dump") {
+        std::error_code error;
+        std::filesystem::create_directories(outDirectory_, error);
+        auto path = outDirectory_ / (command.text + (name == "screenshot" ? ".png" : ".json"));
+        bool written = false;
+        if (name == "screenshot") {
+            Screen::mainScreen().displayIfNeeded();
+            auto image = Screen::mainScreen().snapshot();
+            written = image && image->writePNG(path);
+        } else {
+            std::ofstream out(path, std::ios::trunc);
+            out << dumpScreen().dump(2) << '\n';
+            written = static_cast<bool>(out);
+        }
+        if (!written) return fail(command, kExitFailed, "cannot write " + path.string());
+    } else {
+        // tap-row, back, scroll, pull: they need tables and navigation.
+        return fail(command, kExitBadCommand, "not available yet");
+    }
+    return kExitOk;
+}
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Geometry.h"
+#include "platform/Touch.h"
+
+namespace ui {
+
+class VirtualClock;
+class Window;
+struct Script;
+struct ScriptCommand;
+
+// Runs a checked script against the application on a virtual clock: touches
+// go to the screen's windows, `wait` advances the clock frame by frame,
+// screenshots and dumps land in the output folder.
+class HeadlessRunner {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;       // output could not be written
+    static constexpr int kExitBadCommand = 2;   // a command could not be carried out
+    static constexpr int kExitBusy = 3;         // settle did not come to rest
+
+    HeadlessRunner(std::filesystem::path outDirectory, std::shared_ptr<VirtualClock> clock);
+
+    int run(const Script& script);
+    // One line describing why run() failed.
+    const std::string& error() const { return error_; }
+
+    // Frames per second of virtual time.
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+private:
+    int execute(const ScriptCommand& command);
+    int fail(const ScriptCommand& command, int status, const std::string& message);
+    void touch(TouchPhase phase, Point screenPoint);
+    void tapAt(Point screenPoint);
+    void advance(double seconds);
+    int settle(const ScriptCommand& command);
+    bool findTextCenter(const std::string& text, Point& center) const;
+    bool findOutletCenter(const std::string& outlet, Point& center) const;
+
+    std::filesystem::path outDirectory_;
+    std::shared_ptr<VirtualClock> clock_;
+    std::shared_ptr<Window> touchWindow_;
+    std::string error_;
+};
+
+}  // namespace ui

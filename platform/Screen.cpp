@@ -1,0 +1,127 @@
+#include "platform/Screen.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/CairoImage.h"
+#include "platform/GraphicsContext.h"
+#include "platform/Image.h"
+#include "platform/Window.h"
+
+namespace ui {
+
+Screen& Screen::mainScreen() {
+    static Screen screen;
+    return screen;
+}
+
+Screen::~Screen() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void Screen::configure(Size size, double scale) {
+    size_ = size;
+    scale_ = scale;
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(size.width * scale)),
+                                          static_cast<int>(std::lround(size.height * scale)));
+    for (auto& window : windows_) window->addDamage(window->bounds());
+}
+
+void Screen::addWindow(const std::shared_ptr<Window>& window) {
+    removeWindow(window.get());
+    windows_.push_back(window);
+    window->addDamage(window->bounds());
+}
+
+void Screen::removeWindow(const Window* window) {
+    auto found = std::find_if(windows_.begin(), windows_.end(), [&](auto& w) { return w.get() == window; });
+    if (found == windows_.end()) return;
+    Rect frame = (*found)->frame();
+    windows_.erase(found);
+    // What the window covered shows what lies below it.
+    for (auto& below : windows_) below->addDamage(frame);
+}
+
+std::shared_ptr<Window> Screen::keyWindow() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if (!(*it)->isHidden()) return *it;
+    return nullptr;
+}
+
+std::shared_ptr<Window> Screen::windowForTouchAt(Point point) const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        const auto& window = *it;
+        if (window->hitTest(window->convertPointFromView(point, nullptr), nullptr)) return window;
+    }
+    return nullptr;
+}
+
+long Screen::displayIfNeeded() {
+    std::vector<Rect> rects;
+    for (auto& window : windows_) {
+        window->layoutIfNeeded();
+        auto damage = window->takeDamage();
+        Rect frame = window->frame();
+        for (auto& r : damage) rects.push_back(r.offsetBy(frame.minX(), frame.minY()));
+    }
+    if (rects.empty() || !surface_) return 0;
+    paintRects(rects);
+    long pixels = 0;
+    for (auto& r : rects) pixels += static_cast<long>(r.width() * scale_ * r.height() * scale_);
+    return pixels;
+}
+
+void Screen::displayAll() {
+    for (auto& window : windows_) {
+        window->layoutIfNeeded();
+        window->takeDamage();
+    }
+    paintRects({bounds()});
+}
+
+void Screen::displayRect(const Rect& rect) { paintRects({rect}); }
+
+void Screen::paintRects(const std::vector<Rect>& rects) {
+    if (!surface_) return;
+    const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
+    // Damage is rounded out to whole pixels, so a partial repaint touches
+    // exactly the pixels a full repaint would give there.
+    cairo_region_t* region = cairo_region_create();
+    for (const auto& r : rects) {
+        int x0 = std::max(0, static_cast<int>(std::floor(r.minX() * scale_)));
+        int y0 = std::max(0, static_cast<int>(std::floor(r.minY() * scale_)));
+        int x1 = std::min(width, static_cast<int>(std::ceil(r.maxX() * scale_)));
+        int y1 = std::min(height, static_cast<int>(std::ceil(r.maxY() * scale_)));
+        if (x1 > x0 && y1 > y0) {
+            cairo_rectangle_int_t pixelRect{x0, y0, x1 - x0, y1 - y0};
+            cairo_region_union_rectangle(region, &pixelRect);
+        }
+    }
+    if (cairo_region_is_empty(region)) {
+        cairo_region_destroy(region);
+        return;
+    }
+    cairo_t* cr = cairo_create(surface_);
+    for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_region_destroy(region);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, scale_, scale_);
+    GraphicsContext context(cr);
+    for (auto& window : windows_) window->paint(context);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+}
+
+std::shared_ptr<const Image> Screen::snapshot() const { return imageFromSurface(surface_, scale_, true); }
+
+}  // namespace ui

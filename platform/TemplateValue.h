@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/Geometry.h"
+
+namespace ui {
+
+// The text forms of values in the screen template:
+//   number   "12.5"            rect  "x y width height"
+//   bool     "true" / "false"  color "r g b a" or "white alpha" (0 to 1)
+//   font     "Name Size": the name of a registered font (it may hold spaces)
+//            followed by its size, or "System 17" / "System-Bold 17".
+std::optional<double> parseNumber(const std::string& text);
+std::optional<bool> parseBool(const std::string& text);
+std::optional<Rect> parseRect(const std::string& text);
+std::optional<Color> parseColor(const std::string& text);
+std::optional<Font> parseFont(const std::string& text);
+
+}  // namespace ui

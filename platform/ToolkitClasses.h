@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ui {
+
+// Registers the toolkit's own classes (View, Label, Button, ImageView) with the class registry, with their template properties.
+void registerToolkitClasses();
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/View.h"
+
+namespace ui {
+
+class ViewController;
+
+// The root of a view tree on the screen. It collects the damage of its tree
+// (window space) and delivers touches: the view hit at touch-down receives
+// the whole sequence, also when the finger leaves it (implicit capture).
+class Window : public View {
+public:
+    explicit Window(const Rect& frame = {});
+    static std::shared_ptr<Window> create(const Rect& frame) { return std::make_shared<Window>(frame); }
+
+    std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
+    // Installs the controller's view, sized to the window.
+    void setRootViewController(const std::shared_ptr<ViewController>& controller);
+    // Puts the window on the screen, above the others.
+    void makeKeyAndVisible();
+
+    // `rect` in window space.
+    void addDamage(const Rect& rect);
+    std::vector<Rect> takeDamage();
+    bool hasDamage() const { return !damage_.empty(); }
+
+    // Delivers one touch event at `point` (window space). Returns whether a
+    // view received it.
+    bool sendTouch(TouchPhase phase, Point point, double timestamp);
+    bool isTracking() const { return static_cast<bool>(touch_); }
+
+    void layoutSubviews() override;
+    Responder* nextResponder() const override { return nullptr; }
+
+private:
+    std::shared_ptr<ViewController> rootViewController_;
+    std::vector<Rect> damage_;
+    std::shared_ptr<Touch> touch_;
+    std::shared_ptr<View> touchTarget_;
+};
+
+}  // namespace ui
