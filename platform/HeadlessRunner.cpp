@@ -7,6 +7,7 @@
 #include "platform/BackgroundActivity.h"
 #include "platform/Clock.h"
 #include "platform/Image.h"
+#include "platform/KeyInput.h"
 #include "platform/MainQueue.h"
 #include "platform/Responder.h"
 #include "platform/RunLoop.h"
@@ -162,7 +163,9 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
             return fail(command, kExitBadCommand, "the top screen has no visible outlet \"" + command.text + "\"");
         tapAt(center);
     } else if (name == "type") {
-        return fail(command, kExitBadCommand, "no text field has the keyboard focus");
+        auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
+        if (!input) return fail(command, kExitBadCommand, "no text field has the keyboard focus");
+        input->insertText(command.text);
     } else if (name == "wait") {
         advance(n[0]);
     } else if (name == "settle") {

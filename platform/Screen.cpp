@@ -48,7 +48,7 @@ void Screen::removeWindow(const Window* window) {
 
 std::shared_ptr<Window> Screen::keyWindow() const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if (!(*it)->isHidden()) return *it;
+        if (!(*it)->isHidden() && (*it)->canBecomeKeyWindow()) return *it;
     return nullptr;
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 const std::map<std::string, std::string>& elementClasses() {
     static const std::map<std::string, std::string> classes{
-        {"view", "View"}, {"label", "Label"}, {"button", "Button"}, {"imageView", "ImageView"}};
+        {"view", "View"}, {"label", "Label"}, {"button", "Button"}, {"imageView", "ImageView"}, {"textField", "TextField"}};
     return classes;
 }
 

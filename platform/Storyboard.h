@@ -21,7 +21,7 @@ class ViewController;
 //     </scene>
 //   </storyboard>
 //
-// Element names label, button, imageView and view stand for those classes;
+// Element names label, button, imageView, textField and view stand for those classes;
 // a class attribute names any registered view class instead.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:

@@ -4,8 +4,10 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
+#include "platform/KeyboardManager.h"
 #include "platform/Label.h"
 #include "platform/TemplateValue.h"
+#include "platform/TextField.h"
 #include "platform/View.h"
 
 namespace ui {
@@ -63,6 +65,22 @@ void registerToolkitClasses() {
         .property("enabled", parsed<Button, bool>(parseBool, [](Button& b, bool on) { b.setEnabled(on); }))
         .property("selected", parsed<Button, bool>(parseBool, [](Button& b, bool on) { b.setSelected(on); }))
         .add();
+
+    ClassBuilder<TextField>("View")
+        .property("text", [](TextField& field, const std::string& text) { field.setText(text); return true; })
+        .property("placeholder",
+                  [](TextField& field, const std::string& text) { field.setPlaceholder(text); return true; })
+        .property("font", parsed<TextField, Font>(parseFont, [](TextField& f, const Font& font) { f.setFont(font); }))
+        .property("textColor",
+                  parsed<TextField, Color>(parseColor, [](TextField& f, const Color& c) { f.setTextColor(c); }))
+        .property("borderStyle", [](TextField& field, const std::string& style) {
+            if (style != "none" && style != "roundedRect") return false;
+            field.setBorderStyle(style == "none" ? TextField::BorderStyle::None : TextField::BorderStyle::RoundedRect);
+            return true;
+        })
+        .add();
+
+    ClassBuilder<KeyboardManager>().action("doneAction:", &KeyboardManager::doneAction).add();
 
     ClassBuilder<ImageView>("View")
         .property("image", parsed<ImageView, std::shared_ptr<const Image>>(

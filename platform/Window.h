@@ -22,6 +22,10 @@ public:
     void setRootViewController(const std::shared_ptr<ViewController>& controller);
     // Puts the window on the screen, above the others.
     void makeKeyAndVisible();
+    // A window that cannot become key (the keyboard's) never counts as the
+    // screen's key window, though it shows and takes touches.
+    bool canBecomeKeyWindow() const { return canBecomeKey_; }
+    void setCanBecomeKeyWindow(bool can) { canBecomeKey_ = can; }
 
     // `rect` in window space.
     void addDamage(const Rect& rect);
@@ -39,6 +43,7 @@ public:
 private:
     std::shared_ptr<ViewController> rootViewController_;
     std::vector<Rect> damage_;
+    bool canBecomeKey_ = true;
     std::shared_ptr<Touch> touch_;
     std::shared_ptr<View> touchTarget_;
 };

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "platform/KeyInput.h"
+#include "platform/Responder.h"
 #include "platform/RunLoop.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
@@ -71,6 +73,15 @@ int WindowBackend::run(std::string& error) {
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) touches.send(TouchPhase::Ended, {double(event.button.x), double(event.button.y)});
+                break;
+            case SDL_TEXTINPUT:
+                if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
+                    input->insertText(event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_BACKSPACE)
+                    if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
+                        input->deleteBackward();
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present = true;

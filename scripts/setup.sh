@@ -1,0 +1,46 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the
+# build needs (only those missing) and builds into build/.
+# shellcheck shell=bash
+
+TENLINES_PACKAGES=(
+  build-essential cmake pkg-config
+  libcairo2-dev libpango1.0-dev libsdl2-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libstb-dev libpugixml-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+)
+
+tenlines_install_packages() {
+  local missing=()
+  local package
+  for package in "${TENLINES_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+tenlines_jobs() {
+  nproc 2>/dev/null || echo 2
+}
+
+# tenlines_build DIR [cmake options...] -- [targets...]
+tenlines_build() {
+  local dir=$1
+  shift
+  local options=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  if [ $# -gt 0 ]; then
+    local target
+    for target in "$@"; do cmake --build "$dir" -j"$(tenlines_jobs)" --target "$target"; done
+  else
+    cmake --build "$dir" -j"$(tenlines_jobs)"
+  fi
+}
