@@ -1,5 +1,46 @@
 #include "app/AppDelegate.h"
 
-bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const std::optional<ui::LaunchOptions>&) {
+#include <iostream>
+
+#include "app/Settings.h"
+#include "platform/KeyboardManager.h"
+#include "platform/NavigationBar.h"
+#include "platform/Toolbar.h"
+#include "server/AccountManager.h"
+
+namespace {
+const ui::Color kBarColor = ui::Color::colorWithRedGreenBlueAlpha(0.46, 0.43, 0.81, 1.0);
+constexpr const char* kTitleFontName = "AmaticSC-Bold";
+constexpr double kTitleFontSize = 30.0;
+
+// Reads the account settings and starts the login on the worker; settings
+// that are missing or wrong are reported on standard error and skip it.
+void loginWithConfiguredAccount(const ui::Application& application) {
+    std::optional<std::string> configFile;
+    if (application.options().configFile) configFile = application.options().configFile->string();
+    SettingsLoad load = loadSettings(configFile, processEnvironment);
+    for (const auto& warning : load.warnings) std::cerr << "tenlines: " << warning << '\n';
+    for (const auto& error : load.errors) std::cerr << "tenlines: " << error << '\n';
+    if (!load.settings.canLogin()) return;
+    AccountManager::setServerBaseAddress(*load.settings.server);
+    AccountManager::sharedInstance()->login(*load.settings.username, *load.settings.password);
+}
+}  // namespace
+
+bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& application,
+                                                const std::optional<ui::LaunchOptions>&) {
+    auto& navigationBar = ui::NavigationBar::appearance();
+    navigationBar.setBarTintColor(kBarColor);
+    navigationBar.setTitleTextAttributes(
+        {ui::Color::whiteColor(), ui::Font::fontWithName(kTitleFontName, kTitleFontSize)});
+    navigationBar.setTintColor(ui::Color::whiteColor());
+
+    auto& toolbar = ui::Toolbar::appearance();
+    toolbar.setBarTintColor(ui::Color::colorWithRedGreenBlueAlpha(0.46, 0.43, 0.81, 1.0));
+    toolbar.setTintColor(ui::Color::whiteColor());
+
+    ui::KeyboardManager::sharedManager()->setEnabled(true);
+
+    loginWithConfiguredAccount(application);
     return true;
 }

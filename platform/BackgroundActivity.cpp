@@ -3,8 +3,10 @@
 namespace ui {
 
 BackgroundActivity& BackgroundActivity::shared() {
-    static BackgroundActivity activity;
-    return activity;
+    // Never destroyed: the detached worker may still be inside end() while
+    // the process exits.
+    static BackgroundActivity* const activity = new BackgroundActivity;
+    return *activity;
 }
 
 void BackgroundActivity::begin() {

@@ -3,8 +3,9 @@
 namespace ui {
 
 MainQueue& MainQueue::shared() {
-    static MainQueue queue;
-    return queue;
+    // Never destroyed: the worker may still post while the process exits.
+    static MainQueue* const queue = new MainQueue;
+    return *queue;
 }
 
 MainQueue::MainQueue() : interfaceThread_(std::this_thread::get_id()) {}

@@ -73,8 +73,4 @@ bool Window::sendTouch(TouchPhase phase, Point point, double timestamp) {
     return true;
 }
 
-void Window::layoutSubviews() {
-    if (rootViewController_ && rootViewController_->isViewLoaded()) rootViewController_->view()->setFrame(bounds());
-}
-
 }  // namespace ui

@@ -37,7 +37,6 @@ public:
     bool sendTouch(TouchPhase phase, Point point, double timestamp);
     bool isTracking() const { return static_cast<bool>(touch_); }
 
-    void layoutSubviews() override;
     Responder* nextResponder() const override { return nullptr; }
 
 private:

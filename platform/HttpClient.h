@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// Blocking HTTP transfers. Call from a background thread, never from the
+// interface thread. A result is the reply body whatever the status code; an
+// absent result means the transfer itself failed (no connection, connection
+// dropped, reply larger than the cap, transfer stalled, protocol refused).
+class HttpClient {
+public:
+    // Largest reply body accepted from the sketch server.
+    static constexpr std::size_t kReplyCap = 4 * 1024 * 1024;
+    // Largest picture accepted by get().
+    static constexpr std::size_t kPictureCap = 32 * 1024 * 1024;
+
+    // Time limits applied to every transfer.
+    struct Limits {
+        // Giving up on a connection attempt.
+        long connectTimeoutSeconds = 10;
+        // A transfer slower than lowSpeedBytesPerSecond, averaged over
+        // lowSpeedSeconds, is aborted. That includes waiting for the first
+        // byte of the reply, so a server must start answering within that
+        // window. The default, 1 byte/s over 30 s, only fires when nothing
+        // at all arrives for 30 s: a dead peer, not a slow network.
+        long lowSpeedBytesPerSecond = 1;
+        long lowSpeedSeconds = 30;
+    };
+
+    // POSTs exactly these body bytes (curl's default headers only; no
+    // redirects followed; http and https only). Reply capped at kReplyCap.
+    static std::optional<std::string> post(const std::string& url, const std::string& body);
+
+    // GETs a resource over http, https or file, with a reply cap of `cap`
+    // bytes (for pictures: kPictureCap).
+    static std::optional<std::string> get(const std::string& url, std::size_t cap);
+
+    // Thread-safe; applies to transfers started afterwards. Tests lower the
+    // limits to exercise a stalled transfer quickly.
+    static void setLimits(Limits limits);
+    static Limits limits();
+};
+
+}  // namespace ui

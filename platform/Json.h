@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace ui {
+
+// The deepest nesting of arrays and objects parseJson accepts.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses one JSON text; a lone scalar ("7", "\"x\"", "null") is accepted.
+// Text that does not parse, or nests arrays/objects deeper than kMaxJsonDepth,
+// gives the null value. Never throws.
+nlohmann::ordered_json parseJson(std::string_view bytes);
+
+// A number as an integer, its fraction dropped (toward zero); true/false as
+// 1/0. Absent for any other type and for numbers outside the int64 range.
+std::optional<std::int64_t> jsonOptionalInteger(const nlohmann::ordered_json& value);
+
+// The value if it is a JSON string, else absent.
+std::optional<std::string> jsonOptionalString(const nlohmann::ordered_json& value);
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+#include "server/AccountManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Console.h"
+#include "platform/HttpClient.h"
+#include "platform/Json.h"
+#include "platform/Utf8.h"
+#include "server/runInBackground.h"
+
+namespace {
+
+std::mutex& baseAddressMutex() {
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
+
+std::string& configuredBaseAddress() {
+    static std::string* const address = new std::string;
+    return *address;
+}
+
+bool isUnreserved(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+           byte == '~';
+}
+
+}  // namespace
+
+AccountManager::AccountManager(std::string serverBaseAddress)
+    : loginUrl(serverBaseAddress + "/login/login"),
+      addSketchUrl(serverBaseAddress + "/data/add_sketch"),
+      addLineUrl(serverBaseAddress + "/data/add_line"),
+      syncLinesUrl(serverBaseAddress + "/data/get_lines") {}
+
+std::shared_ptr<AccountManager> AccountManager::sharedInstance() {
+    // Held by a leaked pointer so it outlives queued requests at exit.
+    static const auto* const instance = new std::shared_ptr<AccountManager>([] {
+        std::lock_guard lock(baseAddressMutex());
+        return std::make_shared<AccountManager>(configuredBaseAddress());
+    }());
+    return *instance;
+}
+
+void AccountManager::setServerBaseAddress(std::string serverBaseAddress) {
+    std::lock_guard lock(baseAddressMutex());
+    configuredBaseAddress() = std::move(serverBaseAddress);
+}
+
+std::optional<std::int64_t> AccountManager::userId() const {
+    std::lock_guard lock(userIdMutex_);
+    return userId_;
+}
+
+void AccountManager::setUserId(std::optional<std::int64_t> userId) {
+    std::lock_guard lock(userIdMutex_);
+    userId_ = userId;
+}
+
+std::string AccountManager::percentEncode(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte)) {
+            encoded.push_back(c);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(kHex[byte >> 4]);
+            encoded.push_back(kHex[byte & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
+void AccountManager::login(const std::string& username, const std::string& password) {
+    runInBackground(
+        [self = shared_from_this(), username, password] {
+            const std::string body =
+                "username=" + percentEncode(username) + "&password=" + percentEncode(password);
+            self->sendRequest(self->loginUrl, body, "Failed to login.",
+                              [&self](const nlohmann::ordered_json& reply, bool success) {
+                                  if (!success) return;
+                                  const auto found = reply.find("user_id");
+                                  self->setUserId(found == reply.end()
+                                                      ? std::nullopt
+                                                      : ui::jsonOptionalInteger(*found));
+                              });
+        },
+        {});
+}
+
+void AccountManager::sendRequest(const std::string& url, const std::string& body,
+                                 std::string_view failureMessage,
+                                 const ReplyHandler& handleReply) {
+    const std::optional<std::string> replyBody = ui::HttpClient::post(url, body);
+    if (!replyBody) {
+        ui::Console::printLine(failureMessage);
+        return;
+    }
+    ui::Console::printLine(ui::toValidUtf8(*replyBody));
+    const nlohmann::ordered_json reply = ui::parseJson(*replyBody);
+    bool success = false;
+    if (reply.is_object()) {
+        const auto result = reply.find("result");
+        success = result != reply.end() && result->is_string() &&
+                  result->get_ref<const std::string&>() == "Success";
+    }
+    handleReply(reply, success);
+}

@@ -1,0 +1,283 @@
+#include "app/Settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPassword = "Zq7!unique-secret#9";
+
+// A fresh directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tenlines-settings-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+    // Writes a file (creating parent folders) with the given permission bits.
+    std::string write(const std::string& relative, const std::string& contents, mode_t mode = 0600) const {
+        const fs::path file = path_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+        ::chmod(file.c_str(), mode);
+        return file.string();
+    }
+
+private:
+    fs::path path_;
+};
+
+using Environment = std::map<std::string, std::string>;
+
+EnvironmentLookup lookupIn(const Environment& environment) {
+    return [environment](const std::string& name) -> std::optional<std::string> {
+        const auto found = environment.find(name);
+        if (found == environment.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+std::vector<std::string> allMessages(const SettingsLoad& load) {
+    std::vector<std::string> messages = load.errors;
+    messages.insert(messages.end(), load.warnings.begin(), load.warnings.end());
+    return messages;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+const Environment kNoEnvironment;
+
+TEST(Settings, ReadsKeyValueLinesIgnoringCommentsBlanksAndSpace) {
+    TempDir dir;
+    const auto path = dir.write("config",
+                                "# server settings\n"
+                                "\n"
+                                "   server   =   https://sketch.example:3000  \r\n"
+                                "\t# indented comment\n"
+                                "username=ann\n"
+                                "password = " + kPassword + " = with equals\n");
+    const auto load = loadSettings(path, lookupIn(kNoEnvironment));
+    EXPECT_EQ(load.settings.server, std::optional<std::string>("https://sketch.example:3000"));
+    EXPECT_EQ(load.settings.username, std::optional<std::string>("ann"));
+    EXPECT_EQ(load.settings.password, std::optional<std::string>(kPassword + " = with equals"));
+    EXPECT_TRUE(load.errors.empty()) << load.errors.front();
+    EXPECT_TRUE(load.warnings.empty());
+    EXPECT_TRUE(load.settings.canLogin());
+}
+
+TEST(Settings, LaterLineWinsAndEmptyValueLeavesKeyUnset) {
+    TempDir dir;
+    const auto path = dir.write("config", "username = first\nusername = second\npassword =\nserver = http://h\n");
+    const auto load = loadSettings(path, lookupIn(kNoEnvironment));
+    EXPECT_EQ(load.settings.username, std::optional<std::string>("second"));
+    EXPECT_EQ(load.settings.password, std::nullopt);
+    EXPECT_FALSE(load.settings.canLogin());
+}
+
+TEST(Settings, BadLinesAreReportedWithFileAndLineAndSkipped) {
+    TempDir dir;
+    const auto path = dir.write("config",
+                                "server = http://h\n"
+                                "colour = blue\n"
+                                "just some words\n"
+                                "username = ann\n"
+                                "password = pw\n");
+    const auto load = loadSettings(path, lookupIn(kNoEnvironment));
+    ASSERT_EQ(load.errors.size(), 2u);
+    EXPECT_TRUE(contains(load.errors[0], path + ":2:")) << load.errors[0];
+    EXPECT_TRUE(contains(load.errors[0], "colour")) << load.errors[0];
+    EXPECT_TRUE(contains(load.errors[1], path + ":3:")) << load.errors[1];
+    EXPECT_TRUE(load.settings.canLogin());
+    for (const auto& message : load.errors) EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+TEST(Settings, ExplicitPathThatCannotBeReadIsAnError) {
+    TempDir dir;
+    const Environment full = {
+        {"TENLINES_SERVER", "http://h"}, {"TENLINES_USERNAME", "ann"}, {"TENLINES_PASSWORD", "pw"}};
+    const std::string paths[] = {(dir.path() / "missing").string(), dir.path().string()};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        const auto load = loadSettings(path, lookupIn(full));
+        ASSERT_EQ(load.errors.size(), 1u);
+        EXPECT_TRUE(contains(load.errors[0], path));
+        EXPECT_TRUE(load.settings.canLogin());
+    }
+}
+
+TEST(Settings, DefaultPathPrefersXdgConfigHomeThenHome) {
+    TempDir dir;
+    dir.write("xdg/tenlines/config", "username = from-xdg\n");
+    dir.write("home/.config/tenlines/config", "username = from-home\n");
+    const std::string xdg = (dir.path() / "xdg").string();
+    const std::string home = (dir.path() / "home").string();
+    struct Case {
+        const char* name;
+        Environment environment;
+        std::optional<std::string> username;
+    };
+    const Case cases[] = {
+        {"both", {{"XDG_CONFIG_HOME", xdg}, {"HOME", home}}, "from-xdg"},
+        {"home only", {{"HOME", home}}, "from-home"},
+        {"empty xdg", {{"XDG_CONFIG_HOME", ""}, {"HOME", home}}, "from-home"},
+        {"relative xdg", {{"XDG_CONFIG_HOME", "relative/dir"}, {"HOME", home}}, "from-home"},
+        {"neither", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto load = loadSettings(std::nullopt, lookupIn(c.environment));
+        EXPECT_EQ(load.settings.username, c.username);
+        EXPECT_TRUE(load.warnings.empty());
+    }
+}
+
+TEST(Settings, MissingDefaultFileIsSilent) {
+    TempDir dir;
+    const Environment environment = {{"HOME", dir.path().string()},
+                                     {"TENLINES_SERVER", "http://h"},
+                                     {"TENLINES_USERNAME", "ann"},
+                                     {"TENLINES_PASSWORD", kPassword}};
+    const auto load = loadSettings(std::nullopt, lookupIn(environment));
+    EXPECT_TRUE(load.errors.empty()) << load.errors.front();
+    EXPECT_TRUE(load.warnings.empty());
+    EXPECT_TRUE(load.settings.canLogin());
+}
+
+TEST(Settings, EnvironmentOverridesTheFileAndEmptyVariablesCountAsUnset) {
+    TempDir dir;
+    const auto path = dir.write("config", "server = http://file-host\nusername = file-user\npassword = file-pass\n");
+    const Environment environment = {{"TENLINES_SERVER", "https://env-host"},
+                                     {"TENLINES_USERNAME", ""},
+                                     {"TENLINES_PASSWORD", "env-pass"}};
+    const auto load = loadSettings(path, lookupIn(environment));
+    EXPECT_EQ(load.settings.server, std::optional<std::string>("https://env-host"));
+    EXPECT_EQ(load.settings.username, std::optional<std::string>("file-user"));
+    EXPECT_EQ(load.settings.password, std::optional<std::string>("env-pass"));
+    EXPECT_TRUE(load.errors.empty());
+}
+
+TEST(Settings, ServerAddressIsValidated) {
+    struct Case {
+        std::string server;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"http://host:3000", true},
+        {"https://h", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://[::1]:3000", true},
+        {"https://host/base/path", true},
+        {"ftp://x", false},
+        {"http://", false},
+        {"https://", false},
+        {"http://host/", false},
+        {"http://host/base/", false},
+        {"localhost:3000", false},
+        {"HTTP//host", false},
+        {"http://:3000", false},
+        {"http://host:", false},
+        {"http://host:port", false},
+        {"http://host?x=1", false},
+        {"http://host#top", false},
+        {"http://ho st", false},
+        {"http://host\t", false},
+        {"http://host\nnext", false},
+        {"http:///path", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        const Environment environment = {
+            {"TENLINES_SERVER", c.server}, {"TENLINES_USERNAME", "ann"}, {"TENLINES_PASSWORD", kPassword}};
+        const auto load = loadSettings(std::nullopt, lookupIn(environment));
+        EXPECT_EQ(load.settings.canLogin(), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(load.settings.server, std::optional<std::string>(c.server));
+            EXPECT_TRUE(load.errors.empty());
+        } else {
+            EXPECT_EQ(load.settings.server, std::nullopt);
+            ASSERT_EQ(load.errors.size(), 1u);
+            std::string shown = c.server;
+            std::replace_if(shown.begin(), shown.end(), [](char ch) { return ch == '\t' || ch == '\n'; }, '?');
+            EXPECT_TRUE(contains(load.errors[0], "\"" + shown + "\"")) << load.errors[0];
+            EXPECT_EQ(load.errors[0].find_first_of("\t\n"), std::string::npos);
+            EXPECT_FALSE(contains(load.errors[0], "missing")) << load.errors[0];
+        }
+    }
+}
+
+TEST(Settings, MissingSettingsAreNamedWithHowToSetThem) {
+    TempDir dir;
+    const auto path = dir.write("config", "username = ann\n");
+    const auto load = loadSettings(path, lookupIn(kNoEnvironment));
+    EXPECT_FALSE(load.settings.canLogin());
+    ASSERT_EQ(load.errors.size(), 1u);
+    const std::string& message = load.errors[0];
+    EXPECT_TRUE(contains(message, "server")) << message;
+    EXPECT_TRUE(contains(message, "password")) << message;
+    EXPECT_TRUE(contains(message, "TENLINES_SERVER")) << message;
+    EXPECT_TRUE(contains(message, "TENLINES_PASSWORD")) << message;
+    EXPECT_TRUE(contains(message, path)) << message;
+    EXPECT_FALSE(contains(message, "username")) << message;
+    EXPECT_FALSE(contains(message, "TENLINES_USERNAME")) << message;
+}
+
+TEST(Settings, ConfigOpenToOthersGivesAChmodWarning) {
+    struct Case {
+        mode_t mode;
+        bool warned;
+    };
+    const Case cases[] = {{0600, false}, {0400, false}, {0644, true}, {0640, true}, {0604, true}, {0620, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TempDir dir;
+        const auto path = dir.write("config", "server = http://h\nusername = ann\npassword = pw\n", c.mode);
+        const auto load = loadSettings(path, lookupIn(kNoEnvironment));
+        EXPECT_TRUE(load.errors.empty());
+        if (c.warned) {
+            ASSERT_EQ(load.warnings.size(), 1u);
+            EXPECT_TRUE(contains(load.warnings[0], "chmod 600")) << load.warnings[0];
+            EXPECT_TRUE(contains(load.warnings[0], path)) << load.warnings[0];
+        } else {
+            EXPECT_TRUE(load.warnings.empty());
+        }
+    }
+}
+
+TEST(Settings, PasswordIsNeverInAnyMessage) {
+    TempDir dir;
+    const auto path = dir.write("config",
+                                "password = " + kPassword + "\n" +
+                                kPassword + "\n" +
+                                "passwd = " + kPassword + "\n" +
+                                kPassword + " = x\n" +
+                                "pass word = " + kPassword + "\n" +
+                                "server = ftp://bad\n",
+                                0644);
+    const Environment environment = {{"TENLINES_PASSWORD", kPassword + "-env"}};
+    const auto load = loadSettings(path, lookupIn(environment));
+    const auto messages = allMessages(load);
+    // Four bad lines, the bad server, the missing username and the permission warning.
+    EXPECT_EQ(messages.size(), 7u);
+    for (const auto& message : messages) {
+        EXPECT_FALSE(contains(message, kPassword)) << message;
+        EXPECT_FALSE(contains(message, "unique-secret")) << message;
+    }
+}
+
+}  // namespace
