@@ -55,7 +55,8 @@ std::shared_ptr<Window> Screen::keyWindow() const {
 std::shared_ptr<Window> Screen::windowForTouchAt(Point point) const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
         const auto& window = *it;
-        if (window->hitTest(window->convertPointFromView(point, nullptr), nullptr)) return window;
+        Rect frame = window->frame();
+        if (window->hitTest({point.x - frame.minX(), point.y - frame.minY()}, nullptr)) return window;
     }
     return nullptr;
 }

@@ -1,0 +1,149 @@
+#include "support/ToolkitEnvironment.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/ApplicationClasses.h"
+#include "platform/Animator.h"
+#include "platform/Bundle.h"
+#include "platform/FontRegistry.h"
+#include "platform/Image.h"
+#include "platform/MainQueue.h"
+#include "platform/RunLoop.h"
+#include "platform/Screen.h"
+#include "platform/ToolkitClasses.h"
+#include "platform/Window.h"
+
+namespace test {
+
+namespace {
+std::shared_ptr<ui::VirtualClock>& clockSlot() {
+    static std::shared_ptr<ui::VirtualClock> clock;
+    return clock;
+}
+}  // namespace
+
+void ToolkitEnvironment::setUp() {
+    ui::Bundle::mainBundle().setRoot(TENLINES_RESOURCES);
+    if (!clockSlot()) {
+        const auto problems =
+            ui::FontRegistry::shared().registerFontsIn(std::filesystem::path(TENLINES_RESOURCES) / "fonts");
+        for (const auto& problem : problems) ADD_FAILURE() << "font registration: " << problem;
+        ui::registerToolkitClasses();
+        registerApplicationClasses();
+        clockSlot() = std::make_shared<ui::VirtualClock>();
+        ui::RunLoop::shared().setClock(clockSlot());
+    }
+    configureScreen();
+}
+
+ui::VirtualClock& ToolkitEnvironment::clock() {
+    if (!clockSlot()) setUp();
+    return *clockSlot();
+}
+
+void ToolkitEnvironment::advance(double seconds) {
+    clock().advance(seconds);
+    ui::RunLoop::shared().runOnce();
+}
+
+void ToolkitEnvironment::configureScreen(ui::Size size, double scale) {
+    ui::Screen& screen = ui::Screen::mainScreen();
+    if (screen.surface() && screen.bounds().size == size && screen.scale() == scale) return;
+    screen.configure(size, scale);
+}
+
+std::shared_ptr<ui::Window> ToolkitEnvironment::makeWindow(const ui::Rect& bounds) {
+    auto window = ui::Window::create(bounds);
+    window->makeKeyAndVisible();
+    return window;
+}
+
+std::shared_ptr<ui::Window> ToolkitEnvironment::makeScreenWindow() {
+    return makeWindow(ui::Screen::mainScreen().bounds());
+}
+
+void ToolkitEnvironment::removeAllWindows() {
+    ui::Screen& screen = ui::Screen::mainScreen();
+    // Copy: removal changes the list.
+    auto windows = screen.windows();
+    for (const auto& window : windows) screen.removeWindow(window.get());
+    // Animations left running would call their completions during a later
+    // test; let them end now, on the virtual clock.
+    for (int turn = 0; turn < 1000 && ui::Animator::shared().isAnimating(); ++turn) advance(1);
+    ui::MainQueue::shared().drain();
+}
+
+void ToolkitTest::SetUp() { ToolkitEnvironment::setUp(); }
+
+void ToolkitTest::TearDown() {
+    ToolkitEnvironment::removeAllWindows();
+    ui::Bundle::mainBundle().setRoot(TENLINES_RESOURCES);
+}
+
+ScopedBundleRoot::ScopedBundleRoot(const std::filesystem::path& root) : previous_(ui::Bundle::mainBundle().root()) {
+    ui::Bundle::mainBundle().setRoot(root);
+}
+
+ScopedBundleRoot::~ScopedBundleRoot() { ui::Bundle::mainBundle().setRoot(previous_); }
+
+ScratchDirectory::ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tenlines-toolkit-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+std::filesystem::path ScratchDirectory::write(const std::string& name, const std::string& contents) const {
+    auto file = path_ / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
+    return file;
+}
+
+ui::Color colorAtPoint(const ui::Image& image, ui::Point p) {
+    return image.colorAtPixel(static_cast<int>(std::floor(p.x * image.scale())),
+                              static_cast<int>(std::floor(p.y * image.scale())));
+}
+
+bool nearColor(const ui::Color& a, const ui::Color& b, double tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+::testing::AssertionResult colorsNear(const ui::Color& actual, const ui::Color& expected, double tolerance) {
+    if (nearColor(actual, expected, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << actual.toString() << ", expected " << expected.toString()
+                                         << " (tolerance " << tolerance << ")";
+}
+
+long differingPixels(const ui::Image& a, const ui::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return -1;
+    long count = 0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i)
+        if (a.pixels()[i] != b.pixels()[i]) ++count;
+    return count;
+}
+
+std::string firstDifference(const ui::Image& a, const ui::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return "sizes differ";
+    for (std::size_t i = 0; i < a.pixels().size(); ++i) {
+        if (a.pixels()[i] == b.pixels()[i]) continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(a.pixelWidth()));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(a.pixelWidth()));
+        std::ostringstream text;
+        text << "pixel " << x << "," << y << " (point " << x / a.scale() << "," << y / a.scale() << "): "
+             << a.colorAtPixel(x, y).toString() << " vs " << b.colorAtPixel(x, y).toString();
+        return text.str();
+    }
+    return "none";
+}
+
+}  // namespace test
