@@ -3,7 +3,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -60,6 +62,50 @@ PangoLayout* createLayout(cairo_t* cr, const std::string& text, const Font& font
     case TextAlignment::Right: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
     }
     return layout;
+}
+
+// The last few pictures resampled to a device size, most recent first. The
+// cache holds the picture itself, so an entry never outlives what it copies.
+// Returns a surface the caller releases.
+struct ScaledImage {
+    std::shared_ptr<const Image> image;
+    int width;
+    int height;
+    cairo_surface_t* surface;
+};
+constexpr std::size_t kScaledImageCacheSize = 32;
+
+cairo_surface_t* scaledImageSurface(const Image& image, int width, int height) {
+    static std::vector<ScaledImage> cache;
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i].image.get() == &image && cache[i].width == width && cache[i].height == height) {
+            std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
+                        cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return cairo_surface_reference(cache.front().surface);
+        }
+    }
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(image.pixels().data())), CAIRO_FORMAT_ARGB32,
+        image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, static_cast<double>(width) / image.pixelWidth(), static_cast<double>(height) / image.pixelHeight());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+
+    // Shared pictures are immutable: keep the copy, and the picture with it.
+    std::shared_ptr<const Image> owner = image.weak_from_this().lock();
+    if (!owner) return surface;
+    cache.insert(cache.begin(), {owner, width, height, cairo_surface_reference(surface)});
+    if (cache.size() > kScaledImageCacheSize) {
+        cairo_surface_destroy(cache.back().surface);
+        cache.pop_back();
+    }
+    return surface;
 }
 
 Size layoutSize(PangoLayout* layout) {
@@ -153,6 +199,12 @@ void GraphicsContext::fillPath() {
     cairo_fill(cairo_);
 }
 
+void GraphicsContext::fillPathEvenOdd() {
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_EVEN_ODD);
+    fillPath();
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
+}
+
 void GraphicsContext::fillRect(const Rect& rect) {
     beginPath();
     addRect(rect);
@@ -167,20 +219,23 @@ void GraphicsContext::strokeRect(const Rect& rect) {
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0 || rect.isEmpty()) return;
-    const int stride = image.pixelWidth() * 4;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(image.pixels().data())),
-        CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight(), stride);
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cairo_, &x0, &y0);
+    cairo_user_to_device(cairo_, &x1, &y1);
+    const int left = static_cast<int>(std::lround(std::min(x0, x1))), top = static_cast<int>(std::lround(std::min(y0, y1)));
+    const int width = static_cast<int>(std::lround(std::max(x0, x1))) - left;
+    const int height = static_cast<int>(std::lround(std::max(y0, y1))) - top;
+    if (width <= 0 || height <= 0) return;
+    cairo_surface_t* scaled = scaledImageSurface(image, width, height);
+    if (!scaled) return;
     cairo_save(cairo_);
-    cairo_translate(cairo_, rect.minX(), rect.minY());
-    cairo_scale(cairo_, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
-    cairo_set_source_surface(cairo_, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_GOOD);
+    cairo_identity_matrix(cairo_);
+    cairo_set_source_surface(cairo_, scaled, left, top);
     cairo_new_path(cairo_);
-    cairo_rectangle(cairo_, 0, 0, image.pixelWidth(), image.pixelHeight());
+    cairo_rectangle(cairo_, left, top, width, height);
     cairo_fill(cairo_);
     cairo_restore(cairo_);
-    cairo_surface_destroy(surface);
+    cairo_surface_destroy(scaled);
 }
 
 void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,

@@ -52,11 +52,15 @@ public:
     void closePath();
     void strokePath();
     void fillPath();
+    // Fills with the even-odd rule: a path inside another cuts a hole.
+    void fillPathEvenOdd();
 
     void fillRect(const Rect& rect);
     // Strokes the outline of `rect` with its line centred on the edge.
     void strokeRect(const Rect& rect);
-    // Draws `image` scaled into `rect`.
+    // Draws `image` scaled into `rect`, snapped to whole device pixels; the
+    // picture is resampled once per device size and then copied, so what it
+    // paints does not depend on the clip.
     void drawImage(const Image& image, const Rect& rect);
     // Lays out `text` within the width of `rect`, wrapping onto at most
     // `numberOfLines` lines (0: no limit, ends elided at the limit) and centres

@@ -15,7 +15,7 @@ namespace ui {
 
 // An immutable picture: premultiplied 32-bit ARGB pixels (native byte order,
 // as Cairo's ARGB32) and a scale, the number of pixels per point.
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
 public:
     // Pictures larger than this on a side, or in total, are refused, so a
     // hostile file cannot make the decoder allocate without bound.

@@ -21,10 +21,12 @@ void Layer::setBorderColor(const Color& color) {
 }
 
 void Layer::setMasksToBounds(bool masks) {
+    if (masks == masksToBounds_) return;
+    // Subviews outside the bounds appear or disappear: damage what the tree
+    // painted before and what it paints after.
+    owner_.damageVisualExtent();
     masksToBounds_ = masks;
-    // Subviews outside the bounds appear or disappear.
-    if (auto* parent = owner_.superview()) parent->setNeedsDisplay();
-    owner_.setNeedsDisplay();
+    owner_.damageVisualExtent();
 }
 
 void Layer::renderInContext(GraphicsContext& context) const {

@@ -106,20 +106,23 @@ void Screen::paintRects(const std::vector<Rect>& rects) {
         cairo_region_destroy(region);
         return;
     }
-    cairo_t* cr = cairo_create(surface_);
+    // Each rectangle is painted on its own with a plain rectangular clip:
+    // Cairo composites through a single pixel-aligned rectangle exactly as it
+    // does unclipped, which a clip of several rectangles does not guarantee.
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
+        cairo_t* cr = cairo_create(surface_);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_scale(cr, scale_, scale_);
+        GraphicsContext context(cr);
+        for (auto& window : windows_) window->paint(context);
+        cairo_destroy(cr);
     }
     cairo_region_destroy(region);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_scale(cr, scale_, scale_);
-    GraphicsContext context(cr);
-    for (auto& window : windows_) window->paint(context);
-    cairo_destroy(cr);
     cairo_surface_flush(surface_);
 }
 

@@ -265,7 +265,9 @@ void View::paintContents(GraphicsContext& context) const {
     Rect dirty = context.clipBounds();
     if (!dirty.isEmpty()) {
         if (dirty.intersects(bounds_)) {
+            // A view's own drawing stays inside its bounds, as its damage does.
             context.saveGState();
+            context.clipToRect(bounds_);
             const_cast<View*>(this)->drawRect(context, dirty.intersection(bounds_));
             context.restoreGState();
         }
@@ -275,13 +277,13 @@ void View::paintContents(GraphicsContext& context) const {
     context.restoreGState();
     const double border = layer_.borderWidth();
     if (border > 0 && clip.intersects(bounds_)) {
-        context.saveGState();
-        context.setLineWidth(border);
-        context.setStrokeColor(layer_.borderColor());
+        // The ring between the rounded bounds and the rounded inner edge, filled
+        // rather than stroked: Cairo fills cut by a clip keep their pixels.
+        context.setFillColor(layer_.borderColor());
         context.beginPath();
-        context.addRoundedRect(bounds_.insetBy(border / 2, border / 2), std::max(0.0, radius - border / 2));
-        context.strokePath();
-        context.restoreGState();
+        context.addRoundedRect(bounds_, radius);
+        context.addRoundedRect(bounds_.insetBy(border, border), std::max(0.0, radius - border));
+        context.fillPathEvenOdd();
     }
 }
 

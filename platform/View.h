@@ -154,6 +154,8 @@ protected:
     Rect paintedExtent() const;
 
 private:
+    friend class Layer;
+    // Damages what this view's tree paints now, in its superview.
     void damageVisualExtent();
     void setWindowRecursive();
 
