@@ -26,10 +26,9 @@ void Animator::animate(double duration, const std::function<void()>& animations,
     transactions_.push_back({duration, group});
     if (animations) animations();
     transactions_.pop_back();
-    if (group->running == 0) {
+    if (group->running == 0 && group->completion) {
         // Nothing moves: the completion still runs later, never inside the call.
-        if (group->completion) MainQueue::shared().post([group] { group->completion(true); });
-        group->completion = nullptr;
+        MainQueue::shared().post([completion = std::move(group->completion)] { completion(true); });
     }
 }
 
@@ -62,12 +61,19 @@ void Animator::record(View& view, std::optional<Rect> fromFrame, std::optional<d
         ++transaction.group->running;
         if (fromFrame) animation->fromFrame = fromFrame;
         if (fromAlpha) animation->fromAlpha = fromAlpha;
+        showStart(view, *animation);
         if (--oldGroup->running == 0) finish(oldGroup, false);
         return;
     }
     // Within one block the first change of a property sets where it starts.
     if (fromFrame && !animation->fromFrame) animation->fromFrame = fromFrame;
     if (fromAlpha && !animation->fromAlpha) animation->fromAlpha = fromAlpha;
+    showStart(view, *animation);
+}
+
+void Animator::showStart(View& view, const Animation& animation) {
+    // Until the clock moves the screen keeps showing where the view was.
+    view.setPresentation(animation.fromFrame, animation.fromAlpha);
 }
 
 void Animator::tick(double now) {

@@ -45,6 +45,7 @@ private:
     };
     Animation* animationFor(View& view);
     void record(View& view, std::optional<Rect> fromFrame, std::optional<double> fromAlpha);
+    static void showStart(View& view, const Animation& animation);
     void finish(std::shared_ptr<Group> group, bool finished);
 
     struct Transaction {

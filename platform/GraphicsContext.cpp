@@ -116,6 +116,7 @@ Size layoutSize(PangoLayout* layout) {
 }  // namespace
 
 GraphicsContext::GraphicsContext(cairo_t* cairo) : cairo_(cairo) {
+    cairo_set_line_width(cairo_, 1);
     cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cairo_, CAIRO_LINE_JOIN_MITER);
     cairo_set_miter_limit(cairo_, 10);

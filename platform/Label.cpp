@@ -11,21 +11,25 @@ void Label::setText(const std::string& text) {
 }
 
 void Label::setFont(const Font& font) {
+    if (font == font_) return;
     font_ = font;
     setNeedsDisplay();
 }
 
 void Label::setTextColor(const Color& color) {
+    if (color == textColor_) return;
     textColor_ = color;
     setNeedsDisplay();
 }
 
 void Label::setTextAlignment(TextAlignment alignment) {
+    if (alignment == alignment_) return;
     alignment_ = alignment;
     setNeedsDisplay();
 }
 
 void Label::setNumberOfLines(int lines) {
+    if (lines == numberOfLines_) return;
     numberOfLines_ = lines;
     setNeedsDisplay();
 }

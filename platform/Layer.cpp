@@ -6,16 +6,19 @@
 namespace ui {
 
 void Layer::setCornerRadius(double radius) {
+    if (radius == cornerRadius_) return;
     cornerRadius_ = radius;
     owner_.setNeedsDisplay();
 }
 
 void Layer::setBorderWidth(double width) {
+    if (width == borderWidth_) return;
     borderWidth_ = width;
     owner_.setNeedsDisplay();
 }
 
 void Layer::setBorderColor(const Color& color) {
+    if (color == borderColor_) return;
     borderColor_ = color;
     owner_.setNeedsDisplay();
 }

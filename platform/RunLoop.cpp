@@ -37,8 +37,11 @@ void RunLoop::fireDueTimers() {
     for (auto& timer : due) {
         if (!timer->isValid() || timer->fireTime() > time) continue;
         timer->fire();
-        if (timer->isValid() && timer->repeats())
-            timer->setFireTime(std::max(timer->fireTime() + timer->interval(), time));
+        if (timer->isValid() && timer->repeats()) {
+            // A timer that fell behind fires once, then keeps its interval.
+            double next = timer->fireTime() + timer->interval();
+            timer->setFireTime(next > time ? next : time + timer->interval());
+        }
     }
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& timer) { return !timer->isValid(); });
 }

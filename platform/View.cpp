@@ -22,6 +22,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+    if (frame == this->frame()) return;
     Rect old = presentationFrame();
     bool resized = frame.size != bounds_.size;
     damageVisualExtent();
@@ -36,6 +37,7 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+    if (bounds == bounds_) return;
     Rect frameNow = frame();
     damageVisualExtent();
     bool resized = bounds.size != bounds_.size;
@@ -47,6 +49,7 @@ void View::setBounds(const Rect& bounds) {
 }
 
 void View::setCenter(const Point& center) {
+    if (center == center_) return;
     Rect old = presentationFrame();
     damageVisualExtent();
     center_ = center;
@@ -76,6 +79,7 @@ void View::setHidden(bool hidden) {
 
 void View::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == alpha_) return;
     double old = presentationAlpha();
     alpha_ = alpha;
     Animator::shared().viewAlphaChanged(*this, old);
@@ -83,6 +87,7 @@ void View::setAlpha(double alpha) {
 }
 
 void View::setContentMode(ContentMode mode) {
+    if (mode == contentMode_) return;
     contentMode_ = mode;
     setNeedsDisplay();
 }
@@ -94,6 +99,7 @@ Color View::tintColor() const {
 }
 
 void View::setTintColor(const std::optional<Color>& color) {
+    if (color == tintColor_) return;
     tintColor_ = color;
     damageVisualExtent();
 }
