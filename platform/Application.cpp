@@ -60,12 +60,18 @@ int parseOptions(int argc, char** argv, ApplicationOptions& options) {
     std::string size = "375x667";
     std::string config, resources, out;
     cli.add_flag("--headless", options.headless, "Run without a window, driven by --script");
-    cli.add_option("--script", options.script, "Script to run headless: a file, or - for standard input");
-    cli.add_option("--out", out, "Folder for screenshots and dumps (default: out)");
-    cli.add_option("--resources", resources, "Resource folder (default: the shipped resources)");
-    cli.add_option("--scale", options.scale, "Pixels per point, 1 to 4 (default: 2)");
-    cli.add_option("--size", size, "Screen size in points, WxH (default: 375x667)");
-    cli.add_option("--config", config, "Settings file (default: $XDG_CONFIG_HOME/tenlines/config)");
+    cli.add_option("--script", options.script, "Script to run headless: a file, or - for standard input")
+        ->option_text("FILE|-");
+    cli.add_option("--out", out, "Folder for screenshots and dumps (default: out)")->option_text("DIR");
+    cli.add_option("--resources", resources, "Resource folder (default: the shipped resources)")->option_text("DIR");
+    cli.add_option("--scale", options.scale, "Pixels per point, 1 to 4 (default: 2)")->option_text("S");
+    cli.add_option("--size", size, "Screen size in points (default: 375x667)")->option_text("WxH");
+    cli.add_option("--config", config, "Settings file (default: $XDG_CONFIG_HOME/tenlines/config)")
+        ->option_text("FILE");
+    cli.footer(
+        "Settings: server, username and password, as \"key = value\" lines in the settings file,\n"
+        "overridden by the environment variables TENLINES_SERVER, TENLINES_USERNAME and TENLINES_PASSWORD.\n"
+        "Without them Tenlines starts without logging in.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
