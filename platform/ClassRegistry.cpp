@@ -24,8 +24,11 @@ std::shared_ptr<Object> ClassRegistry::create(const std::string& name) const {
 }
 
 template <class Visit>
-bool ClassRegistry::walk(const std::string& className, Visit visit) const {
-    std::string name = className;
+bool ClassRegistry::walk(const Object& object, const std::string& className, Visit visit) const {
+    std::string name = className.empty() ? object.className() : className;
+    // Names drop the toolkit's namespace, so a toolkit class and a system
+    // class may share one; only the registered type itself starts the walk.
+    if (const ClassInfo* first = find(name); !first || !first->type || *first->type != typeid(object)) return false;
     // The chain is short; the bound guards against a registration cycle.
     for (int depth = 0; depth < 32 && !name.empty(); ++depth) {
         const ClassInfo* info = find(name);
@@ -37,7 +40,7 @@ bool ClassRegistry::walk(const std::string& className, Visit visit) const {
 }
 
 bool ClassRegistry::setOutlet(Object& owner, const std::string& outlet, const std::shared_ptr<Object>& value) const {
-    return walk(owner.className(), [&](const ClassInfo& info) {
+    return walk(owner, "", [&](const ClassInfo& info) {
         auto found = info.outlets.find(outlet);
         if (found == info.outlets.end()) return false;
         found->second(owner, value);
@@ -47,7 +50,7 @@ bool ClassRegistry::setOutlet(Object& owner, const std::string& outlet, const st
 
 bool ClassRegistry::performAction(Object& target, const std::string& selector,
                                   const std::shared_ptr<Object>& sender) const {
-    return walk(target.className(), [&](const ClassInfo& info) {
+    return walk(target, "", [&](const ClassInfo& info) {
         auto found = info.actions.find(selector);
         if (found == info.actions.end()) return false;
         found->second(target, sender);
@@ -56,12 +59,12 @@ bool ClassRegistry::performAction(Object& target, const std::string& selector,
 }
 
 bool ClassRegistry::respondsToSelector(const Object& target, const std::string& selector) const {
-    return walk(target.className(), [&](const ClassInfo& info) { return info.actions.count(selector) > 0; });
+    return walk(target, "", [&](const ClassInfo& info) { return info.actions.count(selector) > 0; });
 }
 
 bool ClassRegistry::setProperty(Object& object, const std::string& className, const std::string& property,
                                 const std::string& value) const {
-    return walk(className.empty() ? object.className() : className, [&](const ClassInfo& info) {
+    return walk(object, className, [&](const ClassInfo& info) {
         auto found = info.properties.find(property);
         return found != info.properties.end() && found->second(object, value);
     });

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "platform/Object.h"
 
@@ -18,6 +19,7 @@ struct ClassInfo {
     using PropertySetter = std::function<bool(Object& object, const std::string& value)>;
 
     std::string name;
+    const std::type_info* type = nullptr;
     std::string superclassName;
     std::function<std::shared_ptr<Object>()> create;
     std::map<std::string, OutletSetter> outlets;
@@ -34,8 +36,9 @@ public:
     // A new object of the named class, or null for an unknown class.
     std::shared_ptr<Object> create(const std::string& name) const;
 
-    // These walk the superclass chain of the object's dynamic class (the
-    // class of `className` when given). They return false when no class in
+    // These walk the superclass chain from the object's dynamic class (or the
+    // class named by `className`, which must be that same class). They return
+    // false when the object's class is not registered as itself, no class in
     // the chain knows the name, or the value did not fit.
     bool setOutlet(Object& owner, const std::string& outlet, const std::shared_ptr<Object>& value) const;
     bool performAction(Object& target, const std::string& selector, const std::shared_ptr<Object>& sender) const;
@@ -46,7 +49,7 @@ public:
 private:
     ClassRegistry() = default;
     template <class Visit>
-    bool walk(const std::string& className, Visit visit) const;
+    bool walk(const Object& object, const std::string& className, Visit visit) const;
     std::map<std::string, ClassInfo> classes_;
 };
 
@@ -57,6 +60,7 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(std::string superclassName = "") {
         info_.name = StringFromClass<T>();
+        info_.type = &typeid(T);
         info_.superclassName = std::move(superclassName);
         if constexpr (std::is_default_constructible_v<T>) info_.create = [] { return std::make_shared<T>(); };
     }

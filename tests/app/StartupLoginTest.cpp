@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/ScratchDirectory.h"
 #include "support/TenlinesProcess.h"
 #include "support/TestHttpServer.h"
 
@@ -13,11 +14,6 @@ constexpr const char* kPassword = "p&ss= w\xC3\xB6rd%+";
 
 class StartupLoginTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home_ = test::makeTemporaryFolder();
-        out_ = home_ / "out";
-    }
-    void TearDown() override { std::filesystem::remove_all(home_); }
 
     // The account settings come from the environment; the default config
     // file lies in an empty folder, so the user's own is never read.
@@ -33,8 +29,9 @@ protected:
                                  environment);
     }
 
-    std::filesystem::path home_;
-    std::filesystem::path out_;
+    test::ScratchDirectory scratch_;
+    std::filesystem::path home_ = scratch_.path();
+    std::filesystem::path out_ = home_ / "out";
 };
 
 TEST_F(StartupLoginTest, LogsInOnceWithTheExactBodyAndPrintsTheReply) {

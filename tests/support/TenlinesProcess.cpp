@@ -1,5 +1,7 @@
 #include "support/TenlinesProcess.h"
 
+#include "support/ScratchDirectory.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,16 +36,10 @@ std::vector<std::string> childEnvironment(const std::map<std::string, std::strin
 }
 }  // namespace
 
-std::filesystem::path makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tenlines-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::filesystem::path(made) : std::filesystem::path();
-}
-
 ProcessResult runTenlines(const std::vector<std::string>& arguments, const std::string& script,
                           const std::map<std::string, std::string>& environment) {
-    auto folder = makeTemporaryFolder();
-    auto scriptPath = folder / "stdin", outPath = folder / "stdout", errPath = folder / "stderr";
+    ScratchDirectory folder;
+    auto scriptPath = folder.path() / "stdin", outPath = folder.path() / "stdout", errPath = folder.path() / "stderr";
     std::ofstream(scriptPath, std::ios::binary) << script;
 
     posix_spawn_file_actions_t files;
@@ -71,7 +67,6 @@ ProcessResult runTenlines(const std::vector<std::string>& arguments, const std::
     posix_spawn_file_actions_destroy(&files);
     result.out = readFile(outPath);
     result.err = readFile(errPath);
-    std::filesystem::remove_all(folder);
     return result;
 }
 

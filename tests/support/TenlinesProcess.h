@@ -20,7 +20,4 @@ struct ProcessResult {
 ProcessResult runTenlines(const std::vector<std::string>& arguments, const std::string& script,
                           const std::map<std::string, std::string>& environment = {});
 
-// A fresh empty folder under the system's temporary folder.
-std::filesystem::path makeTemporaryFolder();
-
 }  // namespace test

@@ -90,24 +90,6 @@ ScopedBundleRoot::ScopedBundleRoot(const std::filesystem::path& root) : previous
 
 ScopedBundleRoot::~ScopedBundleRoot() { ui::Bundle::mainBundle().setRoot(previous_); }
 
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tenlines-toolkit-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
-std::filesystem::path ScratchDirectory::write(const std::string& name, const std::string& contents) const {
-    auto file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
-    return file;
-}
-
 ui::Color colorAtPoint(const ui::Image& image, ui::Point p) {
     return image.colorAtPixel(static_cast<int>(std::floor(p.x * image.scale())),
                               static_cast<int>(std::floor(p.y * image.scale())));

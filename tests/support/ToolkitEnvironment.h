@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "support/ScratchDirectory.h"
 
 namespace ui {
 class Image;
@@ -60,21 +61,6 @@ public:
 
 private:
     std::filesystem::path previous_;
-};
-
-// A fresh folder, removed with its contents.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const std::string& contents) const;
-
-private:
-    std::filesystem::path path_;
 };
 
 // The colour of the pixel under point `p` of a picture (points, at its scale).

@@ -1,0 +1,96 @@
+// Repainting the start screen: the whole screen against a small damaged
+// region, at scale 2 and 3.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationClasses.h"
+#include "platform/Bundle.h"
+#include "platform/Clock.h"
+#include "platform/FontRegistry.h"
+#include "platform/RunLoop.h"
+#include "platform/Screen.h"
+#include "platform/Storyboard.h"
+#include "platform/ToolkitClasses.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+
+namespace {
+
+// Sets the toolkit up as the application does, once.
+void setUpToolkit() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ui::Bundle::mainBundle().setRoot(TENLINES_RESOURCES);
+    for (const auto& problem :
+         ui::FontRegistry::shared().registerFontsIn(std::filesystem::path(TENLINES_RESOURCES) / "fonts"))
+        std::fprintf(stderr, "bench_repaint: %s\n", problem.c_str());
+    ui::registerToolkitClasses();
+    registerApplicationClasses();
+    ui::RunLoop::shared().setClock(std::make_shared<ui::VirtualClock>());
+}
+
+// The start screen from the shipped template, on a window filling a screen
+// of the given scale; removed from the screen again when it goes.
+class StartScreen {
+public:
+    explicit StartScreen(double scale) {
+        setUpToolkit();
+        ui::Screen::mainScreen().configure({375, 667}, scale);
+        std::string error;
+        auto board = ui::Storyboard::storyboardWithName("Main", error);
+        if (!board) {
+            std::fprintf(stderr, "bench_repaint: %s\n", error.c_str());
+            std::exit(1);
+        }
+        window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
+        window_->setBackgroundColor(ui::Color::whiteColor());
+        window_->setRootViewController(board->instantiateInitialViewController());
+        window_->makeKeyAndVisible();
+        ui::Screen::mainScreen().displayAll();
+        // Let layout settle so each measured frame does only its own work.
+        while (ui::Screen::mainScreen().displayIfNeeded() > 0) {
+        }
+    }
+    ~StartScreen() { ui::Screen::mainScreen().removeWindow(window_.get()); }
+
+    ui::Window& window() { return *window_; }
+
+private:
+    std::shared_ptr<ui::Window> window_;
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+    StartScreen screen(static_cast<double>(state.range(0)));
+    for (auto _ : state) {
+        ui::Screen::mainScreen().displayAll();
+        benchmark::DoNotOptimize(ui::Screen::mainScreen().surface());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = 375.0 * 667 * static_cast<double>(state.range(0) * state.range(0));
+}
+
+void BM_DamagedRegionRepaint(benchmark::State& state) {
+    StartScreen screen(static_cast<double>(state.range(0)));
+    long pixels = 0;
+    for (auto _ : state) {
+        // A 20 x 20 point region just above the logo.
+        screen.window().addDamage({100, 100, 20, 20});
+        pixels = ui::Screen::mainScreen().displayIfNeeded();
+        benchmark::DoNotOptimize(pixels);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = static_cast<double>(pixels);
+}
+
+BENCHMARK(BM_FullRepaint)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DamagedRegionRepaint)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
