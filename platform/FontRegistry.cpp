@@ -86,13 +86,6 @@ bool FontRegistry::contains(const std::string& name) const {
     return faces_.count(name) > 0;
 }
 
-std::vector<std::string> FontRegistry::names() const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> result;
-    for (const auto& [name, face] : faces_) result.push_back(name);
-    return result;
-}
-
 std::string FontRegistry::descriptionFor(const std::string& name, double size) const {
     Face face{"sans", 400, false};
     {

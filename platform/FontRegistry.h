@@ -25,7 +25,6 @@ public:
     // Pango font description text ("Amatic SC Bold 30px") for a name and a
     // size in the drawing's user units (points).
     std::string descriptionFor(const std::string& name, double size) const;
-    std::vector<std::string> names() const;
 
 private:
     FontRegistry() = default;

@@ -212,12 +212,6 @@ void GraphicsContext::fillRect(const Rect& rect) {
     fillPath();
 }
 
-void GraphicsContext::strokeRect(const Rect& rect) {
-    beginPath();
-    addRect(rect);
-    strokePath();
-}
-
 void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0 || rect.isEmpty()) return;
     double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();

@@ -56,8 +56,6 @@ public:
     void fillPathEvenOdd();
 
     void fillRect(const Rect& rect);
-    // Strokes the outline of `rect` with its line centred on the edge.
-    void strokeRect(const Rect& rect);
     // Draws `image` scaled into `rect`, snapped to whole device pixels; the
     // picture is resampled once per device size and then copied, so what it
     // paints does not depend on the clip.

@@ -140,12 +140,6 @@ void View::removeFromSuperview() {
     parent->setNeedsLayout();
 }
 
-bool View::isDescendantOfView(const View* view) const {
-    for (const View* v = this; v; v = v->superview_)
-        if (v == view) return true;
-    return false;
-}
-
 Window* View::window() const {
     const View* root = this;
     while (root->superview_) root = root->superview_;

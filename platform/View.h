@@ -86,7 +86,6 @@ public:
     void insertSubviewAtIndex(const std::shared_ptr<View>& view, std::size_t index);
     void bringSubviewToFront(const std::shared_ptr<View>& view);
     void removeFromSuperview();
-    bool isDescendantOfView(const View* view) const;
     // The window at the root of this view's tree, if it is in one.
     Window* window() const;
 
