@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "platform/Bundle.h"
 
@@ -42,12 +44,22 @@ std::shared_ptr<const Image> Image::imageWithData(std::string_view bytes, double
 }
 
 std::shared_ptr<const Image> Image::imageNamed(const std::string& name) {
+    // Bundle pictures are decoded once and shared, as every screen that shows
+    // the same picture would otherwise decode it again.
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::shared_ptr<const Image>> cache;
+    auto path = Bundle::mainBundle().pathForResource(name);
+    if (!path) return nullptr;
+    std::lock_guard lock(mutex);
+    if (auto found = cache.find(*path); found != cache.end()) return found->second;
     auto bytes = Bundle::mainBundle().contentsOfResource(name);
     if (!bytes) return nullptr;
     double scale = 1;
     if (name.find("@2x.") != std::string::npos) scale = 2;
     if (name.find("@3x.") != std::string::npos) scale = 3;
-    return imageWithData(*bytes, scale);
+    auto image = imageWithData(*bytes, scale);
+    if (image) cache[*path] = image;
+    return image;
 }
 
 Color Image::colorAtPixel(int x, int y) const {

@@ -27,8 +27,9 @@ public:
     // Decodes PNG, JPEG, GIF or BMP bytes. Absent for bytes that do not decode
     // or a picture over the size limits (checked before decoding).
     static std::shared_ptr<const Image> imageWithData(std::string_view bytes, double scale = 1);
-    // A picture of the application bundle by file name ("logo.png"); a name
-    // ending in "@2x.png" or "@3x.png" gets that scale.
+    // A picture of the application bundle by file name ("logo.png"), decoded
+    // once and then shared; a name ending in "@2x.png" or "@3x.png" gets that
+    // scale.
     static std::shared_ptr<const Image> imageNamed(const std::string& name);
 
     int pixelWidth() const { return width_; }
