@@ -26,7 +26,6 @@ protected:
     bool launch(const std::string& config, const std::optional<ui::LaunchOptions>& options) {
         for (const char* name : {"TENLINES_SERVER", "TENLINES_USERNAME", "TENLINES_PASSWORD"}) unsetenv(name);
         auto path = scratch_.write("config", config);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         ui::ApplicationOptions applicationOptions;
         applicationOptions.configFile = path;
         application_.setOptions(applicationOptions);

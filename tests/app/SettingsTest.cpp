@@ -9,37 +9,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "support/ScratchDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kPassword = "Zq7!unique-secret#9";
-
-// A fresh directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tenlines-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-    // Writes a file (creating parent folders) with the given permission bits.
-    std::string write(const std::string& relative, const std::string& contents, mode_t mode = 0600) const {
-        const fs::path file = path_ / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << contents;
-        ::chmod(file.c_str(), mode);
-        return file.string();
-    }
-
-private:
-    fs::path path_;
-};
 
 using Environment = std::map<std::string, std::string>;
 
@@ -64,7 +41,7 @@ bool contains(const std::string& text, const std::string& part) {
 const Environment kNoEnvironment;
 
 TEST(Settings, ReadsKeyValueLinesIgnoringCommentsBlanksAndSpace) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const auto path = dir.write("config",
                                 "# server settings\n"
                                 "\n"
@@ -82,7 +59,7 @@ TEST(Settings, ReadsKeyValueLinesIgnoringCommentsBlanksAndSpace) {
 }
 
 TEST(Settings, LaterLineWinsAndEmptyValueLeavesKeyUnset) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const auto path = dir.write("config", "username = first\nusername = second\npassword =\nserver = http://h\n");
     const auto load = loadSettings(path, lookupIn(kNoEnvironment));
     EXPECT_EQ(load.settings.username, std::optional<std::string>("second"));
@@ -91,7 +68,7 @@ TEST(Settings, LaterLineWinsAndEmptyValueLeavesKeyUnset) {
 }
 
 TEST(Settings, BadLinesAreReportedWithFileAndLineAndSkipped) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const auto path = dir.write("config",
                                 "server = http://h\n"
                                 "colour = blue\n"
@@ -100,15 +77,15 @@ TEST(Settings, BadLinesAreReportedWithFileAndLineAndSkipped) {
                                 "password = pw\n");
     const auto load = loadSettings(path, lookupIn(kNoEnvironment));
     ASSERT_EQ(load.errors.size(), 2u);
-    EXPECT_TRUE(contains(load.errors[0], path + ":2:")) << load.errors[0];
+    EXPECT_TRUE(contains(load.errors[0], path.string() + ":2:")) << load.errors[0];
     EXPECT_TRUE(contains(load.errors[0], "colour")) << load.errors[0];
-    EXPECT_TRUE(contains(load.errors[1], path + ":3:")) << load.errors[1];
+    EXPECT_TRUE(contains(load.errors[1], path.string() + ":3:")) << load.errors[1];
     EXPECT_TRUE(load.settings.canLogin());
     for (const auto& message : load.errors) EXPECT_EQ(message.find('\n'), std::string::npos);
 }
 
 TEST(Settings, ExplicitPathThatCannotBeReadIsAnError) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const Environment full = {
         {"TENLINES_SERVER", "http://h"}, {"TENLINES_USERNAME", "ann"}, {"TENLINES_PASSWORD", "pw"}};
     const std::string paths[] = {(dir.path() / "missing").string(), dir.path().string()};
@@ -122,7 +99,7 @@ TEST(Settings, ExplicitPathThatCannotBeReadIsAnError) {
 }
 
 TEST(Settings, DefaultPathPrefersXdgConfigHomeThenHome) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     dir.write("xdg/tenlines/config", "username = from-xdg\n");
     dir.write("home/.config/tenlines/config", "username = from-home\n");
     const std::string xdg = (dir.path() / "xdg").string();
@@ -148,7 +125,7 @@ TEST(Settings, DefaultPathPrefersXdgConfigHomeThenHome) {
 }
 
 TEST(Settings, MissingDefaultFileIsSilent) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const Environment environment = {{"HOME", dir.path().string()},
                                      {"TENLINES_SERVER", "http://h"},
                                      {"TENLINES_USERNAME", "ann"},
@@ -160,7 +137,7 @@ TEST(Settings, MissingDefaultFileIsSilent) {
 }
 
 TEST(Settings, EnvironmentOverridesTheFileAndEmptyVariablesCountAsUnset) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const auto path = dir.write("config", "server = http://file-host\nusername = file-user\npassword = file-pass\n");
     const Environment environment = {{"TENLINES_SERVER", "https://env-host"},
                                      {"TENLINES_USERNAME", ""},
@@ -222,7 +199,7 @@ TEST(Settings, ServerAddressIsValidated) {
 }
 
 TEST(Settings, MissingSettingsAreNamedWithHowToSetThem) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const auto path = dir.write("config", "username = ann\n");
     const auto load = loadSettings(path, lookupIn(kNoEnvironment));
     EXPECT_FALSE(load.settings.canLogin());
@@ -245,8 +222,8 @@ TEST(Settings, ConfigOpenToOthersGivesAChmodWarning) {
     const Case cases[] = {{0600, false}, {0400, false}, {0644, true}, {0640, true}, {0604, true}, {0620, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        TempDir dir;
-        const auto path = dir.write("config", "server = http://h\nusername = ann\npassword = pw\n", c.mode);
+        test::ScratchDirectory dir;
+        const auto path = dir.write("config", "server = http://h\nusername = ann\npassword = pw\n", static_cast<fs::perms>(c.mode));
         const auto load = loadSettings(path, lookupIn(kNoEnvironment));
         EXPECT_TRUE(load.errors.empty());
         if (c.warned) {
@@ -260,7 +237,7 @@ TEST(Settings, ConfigOpenToOthersGivesAChmodWarning) {
 }
 
 TEST(Settings, PasswordIsNeverInAnyMessage) {
-    TempDir dir;
+    test::ScratchDirectory dir;
     const auto path = dir.write("config",
                                 "password = " + kPassword + "\n" +
                                 kPassword + "\n" +
@@ -268,7 +245,7 @@ TEST(Settings, PasswordIsNeverInAnyMessage) {
                                 kPassword + " = x\n" +
                                 "pass word = " + kPassword + "\n" +
                                 "server = ftp://bad\n",
-                                0644);
+                                static_cast<fs::perms>(0644));
     const Environment environment = {{"TENLINES_PASSWORD", kPassword + "-env"}};
     const auto load = loadSettings(path, lookupIn(environment));
     const auto messages = allMessages(load);

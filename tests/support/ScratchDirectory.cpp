@@ -18,10 +18,12 @@ ScratchDirectory::~ScratchDirectory() {
     std::filesystem::remove_all(path_, error);
 }
 
-std::filesystem::path ScratchDirectory::write(const std::string& name, const std::string& contents) const {
+std::filesystem::path ScratchDirectory::write(const std::string& name, const std::string& contents,
+                                              std::filesystem::perms permissions) const {
     auto file = path_ / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
+    std::filesystem::permissions(file, permissions);
     return file;
 }
 

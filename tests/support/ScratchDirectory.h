@@ -14,7 +14,11 @@ public:
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const std::string& contents) const;
+    // Writes a file (creating parent folders), private to its owner unless
+    // other permissions are given.
+    std::filesystem::path write(const std::string& name, const std::string& contents,
+                                std::filesystem::perms permissions = std::filesystem::perms::owner_read |
+                                                                     std::filesystem::perms::owner_write) const;
 
 private:
     std::filesystem::path path_;
