@@ -36,7 +36,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& application,
     navigationBar.setTintColor(ui::Color::whiteColor());
 
     auto& toolbar = ui::Toolbar::appearance();
-    toolbar.setBarTintColor(ui::Color::colorWithRedGreenBlueAlpha(0.46, 0.43, 0.81, 1.0));
+    toolbar.setBarTintColor(kBarColor);
     toolbar.setTintColor(ui::Color::whiteColor());
 
     ui::KeyboardManager::sharedManager()->setEnabled(true);
