@@ -87,3 +87,22 @@ std::optional<std::string> jsonOptionalString(const nlohmann::ordered_json& valu
 }
 
 }  // namespace ui
+
+namespace ui {
+
+const nlohmann::ordered_json& jsonMember(const nlohmann::ordered_json& value, std::string_view key) {
+    static const nlohmann::ordered_json null;
+    if (!value.is_object()) return null;
+    const auto member = value.find(key);
+    return member == value.end() ? null : *member;
+}
+
+std::vector<const nlohmann::ordered_json*> jsonElements(const nlohmann::ordered_json& value) {
+    std::vector<const nlohmann::ordered_json*> elements;
+    if (!value.is_array() && !value.is_object()) return elements;
+    elements.reserve(value.size());
+    for (const auto& element : value) elements.push_back(&element);
+    return elements;
+}
+
+}  // namespace ui

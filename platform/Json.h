@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,14 @@ nlohmann::ordered_json parseJson(std::string_view bytes);
 // A number as an integer, its fraction dropped (toward zero); true/false as
 // 1/0. Absent for any other type and for numbers outside the int64 range.
 std::optional<std::int64_t> jsonOptionalInteger(const nlohmann::ordered_json& value);
+
+// The member `key` of an object; the null value when the member is missing or
+// `value` is not an object.
+const nlohmann::ordered_json& jsonMember(const nlohmann::ordered_json& value, std::string_view key);
+
+// The elements of an array in order, or the member values of an object in
+// member order; nothing for any other value.
+std::vector<const nlohmann::ordered_json*> jsonElements(const nlohmann::ordered_json& value);
 
 // The value if it is a JSON string, else absent.
 std::optional<std::string> jsonOptionalString(const nlohmann::ordered_json& value);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/Image.h"
+
+// A record's picture: absent (empty) or a decoded picture. The worker writes
+// it while the interface thread may test it, so every access is locked;
+// pictures themselves are immutable and shared.
+class PictureField {
+public:
+    PictureField() = default;
+    PictureField(const PictureField&) = delete;
+    PictureField& operator=(const PictureField&) = delete;
+
+    std::shared_ptr<const ui::Image> get() const {
+        std::lock_guard lock(mutex_);
+        return picture_;
+    }
+    void set(std::shared_ptr<const ui::Image> picture) {
+        std::lock_guard lock(mutex_);
+        picture_.swap(picture);
+        // The old picture is released here, outside the lock.
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const ui::Image> picture_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "model/Comment.h"
+#include "model/PictureField.h"
+
+class JsonRecordReader;
+
+// One finished collaborative drawing. JSON form: {"title": string, "url":
+// string, "lines": number, "upvotes": number, "comments": [comment objects],
+// "artists": [strings]}; "comments" and "artists" may be missing. "url" is the
+// picture's address. id and image are never read from JSON.
+class Sketch {
+public:
+    Sketch() = default;
+    virtual ~Sketch() = default;
+
+    // The sketch's identifier at the sketch server.
+    std::optional<std::int64_t> id;
+    std::string title;
+    std::string url;
+    std::int64_t lines = 0;
+    std::int64_t upvotes = 0;
+    std::vector<std::shared_ptr<Comment>> comments;
+    std::vector<std::string> artists;
+    // Read from url by loadImage.
+    PictureField image;
+
+    virtual void addUpvote() { ++upvotes; }
+    // Appends this very comment (not a copy).
+    virtual void addComment(std::shared_ptr<Comment> comment) { comments.push_back(std::move(comment)); }
+    // Reads the picture at url into image, replacing it (absent when nothing
+    // decodes). Blocks: run it on the worker.
+    virtual void loadImage();
+
+    // The sketch one object describes; null (with a message on standard
+    // error) when a required member is missing or of another type.
+    static std::shared_ptr<Sketch> fromJson(const nlohmann::ordered_json& value);
+    // Sketches from an array of sketch objects (or an object's member
+    // values); none for any other value. Objects lacking a member are skipped
+    // with a message on standard error.
+    static std::vector<std::shared_ptr<Sketch>> listFromJson(const nlohmann::ordered_json& value);
+
+private:
+    static std::shared_ptr<Sketch> read(JsonRecordReader& reader);
+};
