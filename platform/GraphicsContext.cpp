@@ -233,6 +233,66 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     cairo_surface_destroy(scaled);
 }
 
+void GraphicsContext::drawInTiles(const Rect& area,
+                                  const std::function<void(GraphicsContext&, const Rect&)>& drawTile) {
+    if (area.isEmpty()) return;
+    cairo_matrix_t userToDevice;
+    cairo_get_matrix(cairo_, &userToDevice);
+    double areaLeft = area.minX(), areaTop = area.minY(), areaRight = area.maxX(), areaBottom = area.maxY();
+    cairo_user_to_device(cairo_, &areaLeft, &areaTop);
+    cairo_user_to_device(cairo_, &areaRight, &areaBottom);
+    // The part of the area the clip lets through, in device pixels.
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cairo_, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    cairo_restore(cairo_);
+    const double left = std::max(std::min(areaLeft, areaRight), clipLeft);
+    const double top = std::max(std::min(areaTop, areaBottom), clipTop);
+    const double right = std::min(std::max(areaLeft, areaRight), clipRight);
+    const double bottom = std::min(std::max(areaTop, areaBottom), clipBottom);
+    if (left >= right || top >= bottom) return;
+
+    static cairo_surface_t* const scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTileSize, kTileSize);
+    const int originX = static_cast<int>(std::floor(std::min(areaLeft, areaRight)));
+    const int originY = static_cast<int>(std::floor(std::min(areaTop, areaBottom)));
+    const int firstColumn = static_cast<int>(std::floor((left - originX) / kTileSize));
+    const int lastColumn = static_cast<int>(std::ceil((right - originX) / kTileSize));
+    const int firstRow = static_cast<int>(std::floor((top - originY) / kTileSize));
+    const int lastRow = static_cast<int>(std::ceil((bottom - originY) / kTileSize));
+    cairo_matrix_t deviceToUser = userToDevice;
+    cairo_matrix_invert(&deviceToUser);
+    for (int row = firstRow; row < lastRow; ++row) {
+        for (int column = firstColumn; column < lastColumn; ++column) {
+            const int tileX = originX + column * kTileSize, tileY = originY + row * kTileSize;
+            cairo_t* tileCairo = cairo_create(scratch);
+            cairo_set_operator(tileCairo, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(tileCairo);
+            cairo_set_operator(tileCairo, CAIRO_OPERATOR_OVER);
+            cairo_matrix_t tileMatrix = userToDevice;
+            tileMatrix.x0 -= tileX;
+            tileMatrix.y0 -= tileY;
+            cairo_set_matrix(tileCairo, &tileMatrix);
+            double userLeft = tileX, userTop = tileY, userRight = tileX + kTileSize, userBottom = tileY + kTileSize;
+            cairo_matrix_transform_point(&deviceToUser, &userLeft, &userTop);
+            cairo_matrix_transform_point(&deviceToUser, &userRight, &userBottom);
+            GraphicsContext tileContext(tileCairo);
+            drawTile(tileContext, Rect(std::min(userLeft, userRight), std::min(userTop, userBottom),
+                                       std::abs(userRight - userLeft), std::abs(userBottom - userTop)));
+            cairo_destroy(tileCairo);
+            cairo_surface_flush(scratch);
+
+            cairo_save(cairo_);
+            cairo_identity_matrix(cairo_);
+            cairo_set_source_surface(cairo_, scratch, tileX, tileY);
+            cairo_new_path(cairo_);
+            cairo_rectangle(cairo_, tileX, tileY, kTileSize, kTileSize);
+            cairo_fill(cairo_);
+            cairo_restore(cairo_);
+        }
+    }
+}
+
 void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
                                TextAlignment alignment, int numberOfLines) {
     if (text.empty()) return;

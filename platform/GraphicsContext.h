@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,17 @@ public:
     // picture is resampled once per device size and then copied, so what it
     // paints does not depend on the clip.
     void drawImage(const Image& image, const Rect& rect);
+    // Draws `area` (user space) in square tiles of kTileSize device pixels
+    // fixed to the area's device origin, each into a scratch surface of its
+    // own, then copies the tiles that meet the current clip. `drawTile` gets a
+    // context with this one's user space and the tile's rectangle in it; it
+    // may skip what cannot reach that rectangle. Every pixel is thus computed
+    // the same way however the clip cuts the area, so a partial repaint gives
+    // exactly the pixels of a full one, which drawing straight through a clip
+    // does not for antialiased paths.
+    static constexpr int kTileSize = 64;
+    void drawInTiles(const Rect& area, const std::function<void(GraphicsContext& tile, const Rect& tileRect)>& drawTile);
+
     // Lays out `text` within the width of `rect`, wrapping onto at most
     // `numberOfLines` lines (0: no limit, ends elided at the limit) and centres
     // it vertically in `rect`.
