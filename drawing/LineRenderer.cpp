@@ -81,13 +81,23 @@ void strokeLine(ui::GraphicsContext& context, const Line& line, const ui::Rect& 
     double reachAtStart = halfWidth;
     // Segment i runs from point i - 1 to point i; segment 0 is the zero-length
     // one from the first point to itself.
+    // Nothing reaches farther than a miter at the limit: a cheap first test
+    // that spares most segments the exact one.
+    const double farthest = halfWidth * kMiterLimit;
+    std::size_t reachKnownFor = points.size();
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ui::Point from = points[i == 0 ? 0 : i - 1], to = points[i];
-        const double reachAtEnd = reachAtPoint(line, i);
-        const bool kept = rectMeets(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
-                                    std::max(from.y, to.y), halfWidth, visible) ||
-                          pointMeets(from, reachAtStart, visible) || pointMeets(to, reachAtEnd, visible);
-        reachAtStart = reachAtEnd;
+        const double minX = std::min(from.x, to.x), minY = std::min(from.y, to.y);
+        const double maxX = std::max(from.x, to.x), maxY = std::max(from.y, to.y);
+        bool kept = false;
+        if (rectMeets(minX, minY, maxX, maxY, farthest, visible)) {
+            if (reachKnownFor != i - 1 || i == 0) reachAtStart = reachAtPoint(line, i == 0 ? 0 : i - 1);
+            const double reachAtEnd = reachAtPoint(line, i);
+            kept = rectMeets(minX, minY, maxX, maxY, halfWidth, visible) || pointMeets(from, reachAtStart, visible) ||
+                   pointMeets(to, reachAtEnd, visible);
+            reachAtStart = reachAtEnd;
+            reachKnownFor = i;
+        }
         if (!kept) {
             drawing = false;
             continue;
