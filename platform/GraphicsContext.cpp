@@ -18,6 +18,18 @@ namespace ui {
 namespace {
 void setSource(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha()); }
 
+// Composites `surface` with its top left corner at device pixel (x, y),
+// pixel for pixel, through the current clip.
+void copySurfaceToDevicePixel(cairo_t* cr, cairo_surface_t* surface, int x, int y, int width, int height) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void roundedRectPath(cairo_t* cr, const Rect& r, double radius) {
     radius = std::min({radius, r.width() / 2, r.height() / 2});
     if (radius <= 0) {
@@ -223,13 +235,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     if (width <= 0 || height <= 0) return;
     cairo_surface_t* scaled = scaledImageSurface(image, width, height);
     if (!scaled) return;
-    cairo_save(cairo_);
-    cairo_identity_matrix(cairo_);
-    cairo_set_source_surface(cairo_, scaled, left, top);
-    cairo_new_path(cairo_);
-    cairo_rectangle(cairo_, left, top, width, height);
-    cairo_fill(cairo_);
-    cairo_restore(cairo_);
+    copySurfaceToDevicePixel(cairo_, scaled, left, top, width, height);
     cairo_surface_destroy(scaled);
 }
 
@@ -281,14 +287,7 @@ void GraphicsContext::drawInTiles(const Rect& area,
                                        std::abs(userRight - userLeft), std::abs(userBottom - userTop)));
             cairo_destroy(tileCairo);
             cairo_surface_flush(scratch);
-
-            cairo_save(cairo_);
-            cairo_identity_matrix(cairo_);
-            cairo_set_source_surface(cairo_, scratch, tileX, tileY);
-            cairo_new_path(cairo_);
-            cairo_rectangle(cairo_, tileX, tileY, kTileSize, kTileSize);
-            cairo_fill(cairo_);
-            cairo_restore(cairo_);
+            copySurfaceToDevicePixel(cairo_, scratch, tileX, tileY, kTileSize, kTileSize);
         }
     }
 }

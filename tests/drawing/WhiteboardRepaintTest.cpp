@@ -12,8 +12,22 @@
 
 namespace {
 
-class WhiteboardRepaintTest : public test::ToolkitTest,
-                              public ::testing::WithParamInterface<double> {};
+// A white canvas filling a screen of the scale under test, fully painted.
+class WhiteboardRepaintTest : public test::ToolkitTest, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        test::ToolkitEnvironment::configureScreen(test::ToolkitEnvironment::kScreenSize, GetParam());
+        window = test::ToolkitEnvironment::makeScreenWindow();
+        canvas = std::make_shared<WhiteboardView>(window->bounds());
+        canvas->setBackgroundColor(ui::Color::whiteColor());
+        window->addSubview(canvas);
+        ui::Screen::mainScreen().displayAll();
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<WhiteboardView> canvas;
+};
 
 // Drags one finger along `points` (window space), repainting after each event
 // as the run loop would.
@@ -31,13 +45,6 @@ void drag(ui::Window& window, const std::vector<ui::Point>& points, double& time
 // up exactly as a full repaint draws it: long zig-zags with sharp miter joins,
 // bevelled spikes, repeated points and lines crossing earlier ones.
 TEST_P(WhiteboardRepaintTest, MovesRepaintOnlyTheirSegmentAndMatchAFullRepaint) {
-    const double scale = GetParam();
-    test::ToolkitEnvironment::configureScreen(test::ToolkitEnvironment::kScreenSize, scale);
-    auto window = test::ToolkitEnvironment::makeScreenWindow();
-    auto canvas = std::make_shared<WhiteboardView>(window->bounds());
-    canvas->setBackgroundColor(ui::Color::whiteColor());
-    window->addSubview(canvas);
-    ui::Screen::mainScreen().displayAll();
 
     double time = 0;
     std::vector<ui::Point> zigzag;
@@ -71,12 +78,6 @@ TEST_P(WhiteboardRepaintTest, MovesRepaintOnlyTheirSegmentAndMatchAFullRepaint) 
 }
 
 TEST_P(WhiteboardRepaintTest, AMoveDamagesLittleOfALongLine) {
-    test::ToolkitEnvironment::configureScreen(test::ToolkitEnvironment::kScreenSize, GetParam());
-    auto window = test::ToolkitEnvironment::makeScreenWindow();
-    auto canvas = std::make_shared<WhiteboardView>(window->bounds());
-    canvas->setBackgroundColor(ui::Color::whiteColor());
-    window->addSubview(canvas);
-    ui::Screen::mainScreen().displayAll();
 
     double time = 0;
     window->sendTouch(ui::TouchPhase::Began, {10, 10}, time += 0.01);
