@@ -20,7 +20,11 @@
 #include <vector>
 
 #include "drawing/LineRenderer.h"
+#include "model/Artist.h"
+#include "model/Invite.h"
 #include "model/Line.h"
+#include "model/SampleData.h"
+#include "model/Sketch.h"
 #include "platform/Bundle.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
@@ -28,7 +32,6 @@
 #include "platform/GraphicsContext.h"
 #include "platform/Image.h"
 #include "platform/ImageContext.h"
-#include "platform/Json.h"
 #include "tools/DoodlePen.h"
 #include "tools/SampleDoodles.h"
 
@@ -149,19 +152,13 @@ SamplePicture drawCheckMark() {
 
 // --- Reading the sample data -------------------------------------------------
 
-nlohmann::ordered_json readDataFile(const std::string& name) {
-    auto contents = ui::Bundle::mainBundle().contentsOfResource(name, "json");
-    if (!contents) throw std::runtime_error("cannot read " + name + ".json");
-    auto value = ui::parseJson(*contents);
-    if (!value.is_array()) throw std::runtime_error(name + ".json does not hold an array");
-    return value;
-}
-
-std::string textMember(const nlohmann::ordered_json& object, const std::string& member, const std::string& file) {
-    std::optional<std::string> text;
-    if (object.is_object() && object.contains(member)) text = ui::jsonOptionalString(object.at(member));
-    if (!text) throw std::runtime_error(file + ".json: an entry has no text \"" + member + "\"");
-    return *text;
+// The records of a shipped data file, read as the application reads them;
+// a file that holds none is an error here.
+template <class Record>
+std::vector<std::shared_ptr<Record>> readRecords(const std::string& file) {
+    auto records = readSampleData<Record>(file);
+    if (records.empty()) throw std::runtime_error(file + ".json holds no records");
+    return records;
 }
 
 // The pictures the data files name, each once, in the order they are named.
@@ -170,39 +167,36 @@ std::vector<SamplePicture> drawNamedPictures() {
     std::set<std::string> named;
     std::set<std::string> doodlesUsed;
     const auto& doodles = sampleDoodles();
-    // A sketch record's "lines" is the number of strokes its picture has.
-    auto drawDoodles = [&](const std::string& file, const std::string& member, PictureKind kind) {
-        for (const auto& entry : readDataFile(file)) {
-            const std::string path = textMember(entry, member, file);
-            if (!named.insert(path).second) continue;
-            auto doodle = doodles.find(path);
-            if (doodle == doodles.end()) throw std::runtime_error(file + ".json names " + path + ", which has no doodle");
-            doodlesUsed.insert(path);
-            pictures.push_back(drawSketch(path, kind, doodle->second));
-            const std::size_t drawn = pictures.back().lineCount;
-            if (kind == PictureKind::Sketch && ui::jsonOptionalInteger(entry.value("lines", nlohmann::ordered_json())) !=
-                                         static_cast<std::int64_t>(drawn))
-                throw std::runtime_error(file + ".json: the sketch " + path + " should have \"lines\": " +
-                                         std::to_string(drawn));
-        }
+    auto drawDoodle = [&](const std::string& file, const std::string& path, PictureKind kind) {
+        if (!named.insert(path).second) return std::optional<std::size_t>();
+        auto doodle = doodles.find(path);
+        if (doodle == doodles.end()) throw std::runtime_error(file + ".json names " + path + ", which has no doodle");
+        doodlesUsed.insert(path);
+        pictures.push_back(drawSketch(path, kind, doodle->second));
+        return std::optional<std::size_t>(pictures.back().lineCount);
     };
-    drawDoodles("feed", "url", PictureKind::Sketch);
-    drawDoodles("feed2", "url", PictureKind::Sketch);
-    drawDoodles("invites", "preview", PictureKind::Preview);
-    drawDoodles("invites2", "preview", PictureKind::Preview);
+    // A sketch record's "lines" is the number of strokes its picture has.
+    for (const std::string file : {"feed", "feed2"}) {
+        for (const auto& sketch : readRecords<Sketch>(file)) {
+            const auto drawn = drawDoodle(file, sketch->url, PictureKind::Sketch);
+            if (drawn && sketch->lines != static_cast<std::int64_t>(*drawn))
+                throw std::runtime_error(file + ".json: the sketch " + sketch->url + " should have \"lines\": " +
+                                         std::to_string(*drawn));
+        }
+    }
+    for (const std::string file : {"invites", "invites2"})
+        for (const auto& invite : readRecords<Invite>(file)) drawDoodle(file, invite->previewUrl, PictureKind::Preview);
     for (const auto& [path, doodle] : doodles)
         if (!doodlesUsed.count(path)) throw std::runtime_error("no data file names the doodle " + path);
 
     const ui::Font initialsFont = requireFont("System-Bold", 40);
     std::size_t avatarCount = 0;
     for (const std::string file : {"friends", "friends2"}) {
-        for (const auto& entry : readDataFile(file)) {
-            const std::string path = textMember(entry, "icon", file);
-            if (!named.insert(path).second) continue;
-            const std::string initials =
-                initialOf(textMember(entry, "firstname", file)) + initialOf(textMember(entry, "lastname", file));
+        for (const auto& artist : readRecords<Artist>(file)) {
+            if (!named.insert(artist->iconUrl).second) continue;
+            const std::string initials = initialOf(artist->firstname) + initialOf(artist->lastname);
             const auto& background = kAvatarColors[avatarCount++ % std::size(kAvatarColors)];
-            pictures.push_back(drawAvatar(path, initials, background, initialsFont));
+            pictures.push_back(drawAvatar(artist->iconUrl, initials, background, initialsFont));
         }
     }
     pictures.push_back(drawCheckMark());
