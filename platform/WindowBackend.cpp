@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/KeyInput.h"
+#include "platform/PointerInput.h"
 #include "platform/Responder.h"
 #include "platform/RunLoop.h"
 #include "platform/Screen.h"
@@ -16,20 +17,6 @@ namespace ui {
 namespace {
 constexpr Uint32 kFrameMilliseconds = 16;
 
-class Touches {
-public:
-    void send(TouchPhase phase, Point point) {
-        if (phase == TouchPhase::Began) window_ = Screen::mainScreen().windowForTouchAt(point);
-        if (!window_) return;
-        Rect frame = window_->frame();
-        window_->sendTouch(phase, {point.x - frame.minX(), point.y - frame.minY()}, RunLoop::shared().now());
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) window_.reset();
-    }
-    bool down() const { return static_cast<bool>(window_); }
-
-private:
-    std::shared_ptr<Window> window_;
-};
 }  // namespace
 
 int WindowBackend::run(std::string& error) {
@@ -56,7 +43,8 @@ int WindowBackend::run(std::string& error) {
     }
     SDL_StartTextInput();
 
-    Touches touches;
+    PointerInput pointer;
+    auto now = [] { return RunLoop::shared().now(); };
     bool running = true;
     bool present = true;
     while (running) {
@@ -66,13 +54,13 @@ int WindowBackend::run(std::string& error) {
             switch (event.type) {
             case SDL_QUIT: running = false; break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) touches.send(TouchPhase::Began, {double(event.button.x), double(event.button.y)});
+                if (event.button.button == SDL_BUTTON_LEFT) pointer.press({double(event.button.x), double(event.button.y)}, now());
                 break;
             case SDL_MOUSEMOTION:
-                if (touches.down()) touches.send(TouchPhase::Moved, {double(event.motion.x), double(event.motion.y)});
+                pointer.move({double(event.motion.x), double(event.motion.y)}, now());
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) touches.send(TouchPhase::Ended, {double(event.button.x), double(event.button.y)});
+                if (event.button.button == SDL_BUTTON_LEFT) pointer.release({double(event.button.x), double(event.button.y)}, now());
                 break;
             case SDL_TEXTINPUT:
                 if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
@@ -85,6 +73,9 @@ int WindowBackend::run(std::string& error) {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present = true;
+                // The finger cannot stay down on a window that lost the pointer.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_LEAVE)
+                    pointer.cancel(now());
                 break;
             default: break;
             }
