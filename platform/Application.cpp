@@ -66,6 +66,8 @@ int parseOptions(int argc, char** argv, ApplicationOptions& options) {
     cli.add_option("--resources", resources, "Resource folder (default: the shipped resources)")->option_text("DIR");
     cli.add_option("--scale", options.scale, "Pixels per point, 1 to 4 (default: 2)")->option_text("S");
     cli.add_option("--size", size, "Screen size in points (default: 375x667)")->option_text("WxH");
+    cli.add_flag("--frame-stats", options.frameStats,
+                 "In the window: print the frame count and finger-move-to-window times on exit");
     cli.add_option("--config", config, "Settings file (default: $XDG_CONFIG_HOME/tenlines/config)")
         ->option_text("FILE");
     cli.footer(

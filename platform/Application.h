@@ -42,6 +42,7 @@ struct ApplicationOptions {
     double scale = 2;
     Size size{375, 667};
     std::optional<std::filesystem::path> configFile;
+    bool frameStats = false;            // window: print frame timing at exit
 };
 
 class Application : public Responder {

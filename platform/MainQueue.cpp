@@ -11,11 +11,19 @@ MainQueue& MainQueue::shared() {
 MainQueue::MainQueue() : interfaceThread_(std::this_thread::get_id()) {}
 
 void MainQueue::post(std::function<void()> closure) {
+    std::function<void()> wake;
     {
         std::lock_guard lock(mutex_);
         closures_.push_back(std::move(closure));
+        wake = wake_;
     }
     posted_.notify_all();
+    if (wake) wake();
+}
+
+void MainQueue::setWakeHandler(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 int MainQueue::drain() {

@@ -17,6 +17,10 @@ public:
 
     // Thread-safe. Wakes a run loop that waits for work.
     void post(std::function<void()> closure);
+    // Called on the posting thread after each post, for a loop that waits on
+    // something else (the window backend's event queue). Set it before other
+    // threads post.
+    void setWakeHandler(std::function<void()> wake);
 
     // Interface thread: runs the closures that were queued when the call began
     // (closures they post run on the next call). Returns how many ran.
@@ -35,6 +39,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable posted_;
     std::deque<std::function<void()>> closures_;
+    std::function<void()> wake_;
     std::thread::id interfaceThread_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/CairoImage.h"
 #include "platform/GraphicsContext.h"
@@ -112,6 +113,16 @@ void Screen::paintRects(const std::vector<Rect>& rects) {
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
+        if (!repainted_) {
+            repainted_ = PixelRect{r.x, r.y, r.width, r.height};
+        } else {
+            const int right = std::max(repainted_->x + repainted_->width, r.x + r.width);
+            const int bottom = std::max(repainted_->y + repainted_->height, r.y + r.height);
+            repainted_->x = std::min(repainted_->x, r.x);
+            repainted_->y = std::min(repainted_->y, r.y);
+            repainted_->width = right - repainted_->x;
+            repainted_->height = bottom - repainted_->y;
+        }
         cairo_t* cr = cairo_create(surface_);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
@@ -125,6 +136,8 @@ void Screen::paintRects(const std::vector<Rect>& rects) {
     cairo_region_destroy(region);
     cairo_surface_flush(surface_);
 }
+
+std::optional<Screen::PixelRect> Screen::takeRepaintedPixels() { return std::exchange(repainted_, std::nullopt); }
 
 std::shared_ptr<const Image> Screen::snapshot() const { return imageFromSurface(surface_, scale_, true); }
 

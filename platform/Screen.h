@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -40,6 +41,14 @@ public:
     void displayAll();
     // Toolkit use: repaint exactly `rect` (screen points, rounded out to pixels).
     void displayRect(const Rect& rect);
+    // The device pixels repainted since the last call, as one bounding box
+    // (x, y, width, height in pixels); absent when nothing was. The window
+    // backend uploads just this part.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<PixelRect> takeRepaintedPixels();
+
     // What the screen shows now, at its scale.
     std::shared_ptr<const Image> snapshot() const;
     // The backing store (window backend use).
@@ -52,6 +61,7 @@ private:
     double scale_ = 2;
     cairo_surface_t* surface_ = nullptr;
     std::vector<std::shared_ptr<Window>> windows_;
+    std::optional<PixelRect> repainted_;
 };
 
 }  // namespace ui

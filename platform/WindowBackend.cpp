@@ -3,9 +3,19 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/Application.h"
 #include "platform/KeyInput.h"
+#include "platform/MainQueue.h"
 #include "platform/PointerInput.h"
 #include "platform/Responder.h"
 #include "platform/RunLoop.h"
@@ -19,10 +29,57 @@ constexpr Uint32 kFrameMilliseconds = 16;
 
 }  // namespace
 
+namespace {
+
+// One frame per display refresh at most.
+constexpr auto kFrameInterval = std::chrono::microseconds(16'667);
+
+// Time from a finger move to the window showing it, as measured by the loop.
+class FrameStats {
+public:
+    void moveReceived(Uint32 eventTicks) {
+        if (!pendingMove_) pendingMove_ = eventTicks;
+    }
+    void presented() {
+        ++frames_;
+        if (!pendingMove_) return;
+        latencies_.push_back(SDL_GetTicks() - *pendingMove_);
+        pendingMove_.reset();
+    }
+    std::string summary() const {
+        std::ostringstream text;
+        text << "frames presented: " << frames_;
+        if (!latencies_.empty()) {
+            auto sorted = latencies_;
+            std::sort(sorted.begin(), sorted.end());
+            text << "; finger move to window: median " << sorted[sorted.size() / 2] << " ms, slowest "
+                 << sorted.back() << " ms over " << sorted.size() << " frames";
+        }
+        return text.str();
+    }
+
+private:
+    long frames_ = 0;
+    std::optional<Uint32> pendingMove_;
+    std::vector<Uint32> latencies_;
+};
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
 int WindowBackend::run(std::string& error) {
+    if (!hasDisplay()) {
+        error = "no display to open a window on; use --headless --script FILE";
+        return kExitNoDisplay;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless --script FILE)";
-        return 1;
+        return kExitNoDisplay;
     }
     Screen& screen = Screen::mainScreen();
     const Rect bounds = screen.bounds();
@@ -43,13 +100,33 @@ int WindowBackend::run(std::string& error) {
     }
     SDL_StartTextInput();
 
+    // Work posted from the worker wakes the loop through the event queue.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    MainQueue::shared().setWakeHandler([wakeEvent] {
+        SDL_Event wake{};
+        wake.type = wakeEvent;
+        SDL_PushEvent(&wake);
+    });
+
     PointerInput pointer;
+    FrameStats stats;
     auto now = [] { return RunLoop::shared().now(); };
     bool running = true;
-    bool present = true;
+    bool exposed = true;
+    auto nextFrame = std::chrono::steady_clock::now();
     while (running) {
+        // Sleep until the next frame is due while something changes, else
+        // until the next timer, else until an event arrives.
+        int timeout = -1;
+        const bool busy = exposed || !RunLoop::shared().isIdle();
+        if (busy) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<long>(0, wait.count()));
+        } else if (const double fire = RunLoop::shared().nextTimerFireTime(); fire >= 0) {
+            timeout = static_cast<int>(std::max(0.0, std::ceil((fire - now()) * 1000)));
+        }
         SDL_Event event;
-        bool got = SDL_WaitEventTimeout(&event, static_cast<int>(kFrameMilliseconds));
+        bool got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
         while (got) {
             switch (event.type) {
             case SDL_QUIT: running = false; break;
@@ -57,6 +134,7 @@ int WindowBackend::run(std::string& error) {
                 if (event.button.button == SDL_BUTTON_LEFT) pointer.press({double(event.button.x), double(event.button.y)}, now());
                 break;
             case SDL_MOUSEMOTION:
+                if (pointer.isPressed()) stats.moveReceived(event.motion.timestamp);
                 pointer.move({double(event.motion.x), double(event.motion.y)}, now());
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -72,7 +150,7 @@ int WindowBackend::run(std::string& error) {
                         input->deleteBackward();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
                 // The finger cannot stay down on a window that lost the pointer.
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_LEAVE)
                     pointer.cancel(now());
@@ -81,16 +159,29 @@ int WindowBackend::run(std::string& error) {
             }
             got = SDL_PollEvent(&event);
         }
-        if (RunLoop::shared().runOnce() > 0 || present) {
-            cairo_surface_flush(surface);
-            SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface),
-                              cairo_image_surface_get_stride(surface));
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-            present = false;
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (frameStart < nextFrame) continue;
+        nextFrame = frameStart + kFrameInterval;
+        RunLoop::shared().runOnce();
+        const auto repainted = screen.takeRepaintedPixels();
+        if (!repainted && !exposed) continue;
+        cairo_surface_flush(surface);
+        if (exposed) {
+            SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+        } else {
+            // Only the repainted part travels to the window.
+            const int stride = cairo_image_surface_get_stride(surface);
+            const SDL_Rect rect{repainted->x, repainted->y, repainted->width, repainted->height};
+            SDL_UpdateTexture(texture, &rect, cairo_image_surface_get_data(surface) + rect.y * stride + rect.x * 4, stride);
         }
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        stats.presented();
+        exposed = false;
     }
+    MainQueue::shared().setWakeHandler({});
+    if (Application::sharedApplication().options().frameStats) std::cerr << "tenlines: " << stats.summary() << '\n';
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

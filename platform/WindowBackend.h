@@ -9,8 +9,13 @@ namespace ui {
 // the run loop runs on real time until the window is closed.
 class WindowBackend {
 public:
-    // Returns the exit status; when no display can be opened, returns 1 and
-    // sets `error`.
+    // Returned, with `error` set, when there is no display to open a window on.
+    static constexpr int kExitNoDisplay = 2;
+
+    // Runs until the window is closed and returns the exit status (0); sets
+    // `error` when the window cannot be opened. With --frame-stats it prints
+    // the number of frames and the time from finger moves to the window on
+    // the way out.
     static int run(std::string& error);
 };
 
