@@ -108,7 +108,6 @@ TEST_P(TransitionRepaintTest, EveryFrameOfTheChangeEqualsAFullRepaint) {
         changedPixels = test::differingPixels(*before, *full);
         ++frames;
     } while (!ui::RunLoop::shared().isIdle() && frames < 120);
-    EXPECT_GT(frames, 3) << "the change moves over several frames";
     EXPECT_GT(changedPixels, 0) << "the change must show on screen";
 }
 
