@@ -1,6 +1,7 @@
 #include "app/ApplicationClasses.h"
 
 #include "app/AppDelegate.h"
+#include "app/ReplacementSegue.h"
 #include "app/ViewController.h"
 #include "platform/Button.h"
 #include "platform/ClassRegistry.h"
@@ -13,4 +14,5 @@ void registerApplicationClasses() {
         .outlet("logoImageView", &ViewController::logoImageView)
         .outlet("handle", &ViewController::handle)
         .add();
+    ui::ClassBuilder<ReplacementSegue>().add();
 }

@@ -178,9 +178,12 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& pri
     auto window = Window::create(Screen::mainScreen().bounds());
     window->setBackgroundColor(Color::whiteColor());
     delegate->setWindow(window);
-    window->setRootViewController(storyboard->instantiateInitialViewController());
-    window->makeKeyAndVisible();
+    auto firstScreen = storyboard->instantiateInitialViewController();
     delegate->didFinishLaunchingWithOptions(*application, std::nullopt);
+    // The first screen's views load after the launch handler, as on the
+    // phone, so the bar look set there reaches its bars too.
+    window->setRootViewController(firstScreen);
+    window->makeKeyAndVisible();
 
     int status = 0;
     if (options.headless) {

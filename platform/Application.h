@@ -65,8 +65,10 @@ private:
 
 // Parses the command line, makes the application object (of
 // `principalClassName`, or Application) and its delegate, loads the template
-// "Main" and shows its first screen, calls the launch handler, then runs the
-// loop: a window, or a headless script. Returns the process's exit status.
+// "Main" with the window and its first screen, calls the launch handler,
+// shows the first screen (its views load then, so bars take the look the
+// handler set), then runs the loop: a window, or a headless script. Returns
+// the process's exit status.
 int ApplicationMain(int argc, char** argv, const std::optional<std::string>& principalClassName,
                     const std::string& delegateClassName);
 

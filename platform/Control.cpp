@@ -33,9 +33,13 @@ std::vector<std::string> Control::actionsForTarget(const std::shared_ptr<Object>
     return actions;
 }
 
+void Control::addAction(ActionHandler handler, ControlEvents events) {
+    handlers_.push_back({std::move(handler), events});
+}
+
 void Control::sendActionsForControlEvents(ControlEvents events) {
     auto self = sharedAs<Control>();
-    // Copy: an action may change the registrations.
+    // Copies: an action may change the registrations.
     auto registrations = registrations_;
     for (const auto& registration : registrations) {
         if (!(registration.events & events)) continue;
@@ -45,6 +49,9 @@ void Control::sendActionsForControlEvents(ControlEvents events) {
             ClassRegistry::shared().performAction(*target, registration.action, self);
         }
     }
+    auto handlers = handlers_;
+    for (const auto& handler : handlers)
+        if (handler.events & events) handler.handler(self);
 }
 
 void Control::setEnabled(bool enabled) {

@@ -31,9 +31,12 @@ inline constexpr ControlState Selected = 1 << 2;
 
 // A view that tracks touches and sends actions to targets. A target is held
 // weakly; registering the same target and action again adds the new events
-// to the one registration, so an event sends the action once.
+// to the one registration, so an event sends the action once. The toolkit's
+// own pieces (bars, alerts) use handlers instead of named actions.
 class Control : public View {
 public:
+    using ActionHandler = std::function<void(const std::shared_ptr<Object>& sender)>;
+
     using View::View;
 
     // `target` null: the action goes along the responder chain from here.
@@ -43,6 +46,9 @@ public:
     void sendActionsForControlEvents(ControlEvents events);
     // The actions registered for `target` and any of `events`.
     std::vector<std::string> actionsForTarget(const std::shared_ptr<Object>& target, ControlEvents events) const;
+    // Runs `handler` with this control as sender for any of `events`, after
+    // the target-action pairs. A handler should hold what it uses weakly.
+    void addAction(ActionHandler handler, ControlEvents events);
 
     bool isEnabled() const { return enabled_; }
     virtual void setEnabled(bool enabled);
@@ -66,7 +72,12 @@ private:
         ControlEvents events;
     };
     bool touchInside(const TouchSet& touches) const;
+    struct Handler {
+        ActionHandler handler;
+        ControlEvents events;
+    };
     std::vector<Registration> registrations_;
+    std::vector<Handler> handlers_;
     bool enabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;

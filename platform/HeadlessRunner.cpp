@@ -5,14 +5,17 @@
 #include <functional>
 
 #include "platform/BackgroundActivity.h"
+#include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/KeyInput.h"
 #include "platform/MainQueue.h"
+#include "platform/NavigationController.h"
 #include "platform/Responder.h"
 #include "platform/RunLoop.h"
 #include "platform/Screen.h"
 #include "platform/Script.h"
+#include "platform/Toolbar.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
 #include "platform/ViewTreeDump.h"
@@ -44,6 +47,21 @@ Point screenCenterOf(const View& view) {
 bool onScreen(const View& view) {
     Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
     return inWindow.intersects(Screen::mainScreen().bounds());
+}
+
+// Whether `view` and every view above it show.
+bool isShownWithAncestors(const View& view) {
+    for (const View* v = &view; v; v = v->superview())
+        if (!isShown(*v)) return false;
+    return true;
+}
+
+// The navigation stack the top screen belongs to, if any.
+std::shared_ptr<NavigationController> navigationOfTopScreen() {
+    auto screen = ScreenStack::ofKeyWindow().topmost();
+    if (!screen) return nullptr;
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(screen)) return navigation;
+    return screen->navigationController();
 }
 }  // namespace
 
@@ -128,11 +146,30 @@ bool HeadlessRunner::findTextCenter(const std::string& text, Point& center) cons
 bool HeadlessRunner::findOutletCenter(const std::string& outlet, Point& center) const {
     auto screen = ScreenStack::ofKeyWindow().topmost();
     if (!screen || !screen->isViewLoaded()) return false;
-    return visitTopmostFirst(*screen->view(), [&](const View& view) {
-        if (view.outletName() != outlet) return false;
-        center = screenCenterOf(view);
-        return true;
-    });
+    // The top screen's views, then the bars of its stack, which show its bar button items.
+    std::vector<std::shared_ptr<View>> places{screen->view()};
+    if (auto navigation = navigationOfTopScreen()) {
+        places.push_back(navigation->navigationBar());
+        places.push_back(navigation->toolbar());
+    }
+    for (const auto& place : places) {
+        bool found = visitTopmostFirst(*place, [&](const View& view) {
+            if (view.outletName() != outlet || !onScreen(view)) return false;
+            center = screenCenterOf(view);
+            return true;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
+bool HeadlessRunner::findBackButtonCenter(Point& center) const {
+    auto navigation = navigationOfTopScreen();
+    if (!navigation) return false;
+    auto button = navigation->navigationBar()->backButton();
+    if (!button->window() || !isShownWithAncestors(*button) || !onScreen(*button)) return false;
+    center = screenCenterOf(*button);
+    return true;
 }
 
 int HeadlessRunner::execute(const ScriptCommand& command) {
@@ -162,6 +199,10 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
         if (!findOutletCenter(command.text, center))
             return fail(command, kExitBadCommand, "the top screen has no visible outlet \"" + command.text + "\"");
         tapAt(center);
+    } else if (name == "back") {
+        Point center;
+        if (!findBackButtonCenter(center)) return fail(command, kExitBadCommand, "the top screen shows no back button");
+        tapAt(center);
     } else if (name == "type") {
         auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
         if (!input) return fail(command, kExitBadCommand, "no text field has the keyboard focus");
@@ -186,7 +227,7 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
         }
         if (!written) return fail(command, kExitFailed, "cannot write " + path.string());
     } else {
-        // tap-row, back, scroll, pull: they need tables and navigation.
+        // tap-row, scroll, pull: they need tables.
         return fail(command, kExitBadCommand, "not available yet");
     }
     return kExitOk;

@@ -42,6 +42,7 @@ private:
     int settle(const ScriptCommand& command);
     bool findTextCenter(const std::string& text, Point& center) const;
     bool findOutletCenter(const std::string& outlet, Point& center) const;
+    bool findBackButtonCenter(Point& center) const;
 
     std::filesystem::path outDirectory_;
     std::shared_ptr<VirtualClock> clock_;

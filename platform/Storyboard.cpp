@@ -2,12 +2,20 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <map>
-#include <set>
+#include <vector>
 
+#include "platform/BarButtonItem.h"
 #include "platform/Bundle.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Control.h"
+#include "platform/Image.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
 #include "platform/Screen.h"
+#include "platform/StoryboardSegue.h"
+#include "platform/StoryboardSegueTemplate.h"
 #include "platform/TemplateValue.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
@@ -24,17 +32,73 @@ struct Storyboard::Document {
 
 namespace {
 
+constexpr const char* kNavigationControllerKind = "navigationController";
+constexpr const char* kPerformSelector = "perform:";
+
 const std::map<std::string, std::string>& elementClasses() {
     static const std::map<std::string, std::string> classes{
         {"view", "View"}, {"label", "Label"}, {"button", "Button"}, {"imageView", "ImageView"}, {"textField", "TextField"}};
     return classes;
 }
 
-// Builds views from template nodes; collects the first error.
+// Children of a scene that are not its root view.
+bool isSceneDetail(const std::string& name) {
+    return name == "navigationItem" || name == "toolbarItems" || name == "segue";
+}
+
+bool isNavigationScene(pugi::xml_node scene) {
+    return std::string(scene.attribute("kind").as_string()) == kNavigationControllerKind;
+}
+
+std::vector<pugi::xml_node> elements(pugi::xml_node node) {
+    std::vector<pugi::xml_node> found;
+    for (auto child : node.children())
+        if (child.type() == pugi::node_element) found.push_back(child);
+    return found;
+}
+
+pugi::xml_node rootViewNode(pugi::xml_node scene) {
+    for (auto child : elements(scene))
+        if (!isSceneDetail(child.name())) return child;
+    return {};
+}
+
+std::shared_ptr<ViewController> makeController(pugi::xml_node scene) {
+    std::string className = scene.attribute("class").as_string();
+    if (className.empty()) return std::make_shared<ViewController>();
+    return std::dynamic_pointer_cast<ViewController>(ClassRegistry::shared().create(className));
+}
+
+// Builds the parts of a scene for its controller: views, navigation item,
+// toolbar items, actions and segues. Collects the first error.
 class SceneBuilder {
 public:
-    SceneBuilder(const Storyboard::Document& document, ViewController& controller)
-        : document_(document), controller_(controller) {}
+    SceneBuilder(const Storyboard::Document& document, const std::shared_ptr<Storyboard>& storyboard,
+                 ViewController& controller)
+        : document_(document), storyboard_(storyboard), controller_(controller) {}
+
+    // The navigation item, the toolbar items and the scene's own segues.
+    bool configureController(pugi::xml_node scene) {
+        for (auto child : elements(scene)) {
+            std::string name = child.name();
+            if (name == "navigationItem" && !configureNavigationItem(child)) return false;
+            if (name == "toolbarItems") {
+                std::vector<std::shared_ptr<BarButtonItem>> items;
+                for (auto itemNode : elements(child)) {
+                    auto item = makeItem(itemNode, false);
+                    if (!item) return false;
+                    items.push_back(item);
+                }
+                controller_.setToolbarItems(std::move(items));
+            }
+            if (name == "segue") {
+                if (child.attribute("identifier").as_string()[0] == '\0')
+                    return failed(child, "a segue of the scene needs an identifier");
+                if (!makeSegue(child)) return false;
+            }
+        }
+        return true;
+    }
 
     std::shared_ptr<View> build(pugi::xml_node node) {
         std::string className = node.attribute("class").as_string();
@@ -50,8 +114,7 @@ public:
             std::string name = attribute.name(), value = attribute.value();
             if (name == "class") continue;
             if (name == "outlet") {
-                if (!ClassRegistry::shared().setOutlet(controller_, value, view))
-                    return fail(node, "outlet \"" + value + "\" is not an outlet of " + controller_.className());
+                if (!connectOutlet(node, value, view)) return nullptr;
                 view->setOutletName(value);
                 continue;
             }
@@ -59,8 +122,12 @@ public:
                 !ClassRegistry::shared().setProperty(*view, className, name, value))
                 return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for " + className);
         }
-        for (auto child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
+        for (auto child : elements(node)) {
+            std::string name = child.name();
+            if (name == "action" || name == "segue") {
+                if (!attachToControl(*view, child)) return nullptr;
+                continue;
+            }
             auto subview = build(child);
             if (!subview) return nullptr;
             view->addSubview(subview);
@@ -115,7 +182,135 @@ private:
         return false;
     }
 
-    std::shared_ptr<View> fail(pugi::xml_node node, const std::string& message) {
+    bool connectOutlet(pugi::xml_node node, const std::string& outlet, const std::shared_ptr<Object>& value) {
+        if (ClassRegistry::shared().setOutlet(controller_, outlet, value)) return true;
+        return failed(node, "outlet \"" + outlet + "\" is not an outlet of " + controller_.className());
+    }
+
+    bool checkSelector(pugi::xml_node node, const std::string& selector) {
+        if (ClassRegistry::shared().respondsToSelector(controller_, selector)) return true;
+        return failed(node, "\"" + selector + "\" is not an action of " + controller_.className());
+    }
+
+    bool configureNavigationItem(pugi::xml_node node) {
+        auto& item = *controller_.navigationItem();
+        for (auto attribute : node.attributes()) {
+            std::string name = attribute.name(), value = attribute.value();
+            if (name == "title") {
+                controller_.setTitle(value);
+            } else if (name == "backButtonTitle") {
+                item.setBackButtonTitle(value);
+            } else if (name == "hidesNavigationBar" && parseBool(value)) {
+                item.setHidesNavigationBar(*parseBool(value));
+            } else {
+                return failed(node, "bad or unknown property " + name + "=\"" + value + "\" for navigationItem");
+            }
+        }
+        std::vector<std::shared_ptr<BarButtonItem>> left, right;
+        for (auto itemNode : elements(node)) {
+            auto barItem = makeItem(itemNode, true);
+            if (!barItem) return false;
+            (std::string(itemNode.attribute("placement").as_string()) == "left" ? left : right).push_back(barItem);
+        }
+        item.setLeftBarButtonItems(std::move(left));
+        item.setRightBarButtonItems(std::move(right));
+        return true;
+    }
+
+    std::shared_ptr<BarButtonItem> makeItem(pugi::xml_node node, bool inNavigationItem) {
+        if (std::string(node.name()) != "barButtonItem")
+            return fail(node, std::string("unknown element <") + node.name() + "> among bar button items");
+        static const std::map<std::string, BarButtonItem::Kind> kinds{{"plain", BarButtonItem::Kind::Plain},
+                                                                      {"done", BarButtonItem::Kind::Done},
+                                                                      {"flexibleSpace", BarButtonItem::Kind::FlexibleSpace}};
+        auto kind = kinds.find(node.attribute("style").as_string("plain"));
+        if (kind == kinds.end())
+            return fail(node, std::string("bad style=\"") + node.attribute("style").as_string() + "\" for barButtonItem");
+        auto item = std::make_shared<BarButtonItem>(kind->second, "", controller_.weak_from_this(), "");
+        for (auto attribute : node.attributes()) {
+            std::string name = attribute.name(), value = attribute.value();
+            if (name == "style") continue;
+            if (name == "title") {
+                item->setTitle(value);
+            } else if (name == "image" && Image::imageNamed(value)) {
+                item->setImage(Image::imageNamed(value));
+            } else if (name == "action") {
+                if (!checkSelector(node, value)) return nullptr;
+                item->setAction(value);
+            } else if (name == "outlet") {
+                if (!connectOutlet(node, value, item)) return nullptr;
+                item->setOutletName(value);
+            } else if (!(name == "placement" && inNavigationItem && (value == "left" || value == "right"))) {
+                return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for barButtonItem");
+            }
+        }
+        for (auto child : elements(node)) {
+            if (std::string(child.name()) != "segue")
+                return fail(child, std::string("unknown element <") + child.name() + "> in a bar button item");
+            if (!item->action().empty()) return fail(child, "a bar button item has an action or a segue, not both");
+            auto segue = makeSegue(child);
+            if (!segue) return nullptr;
+            item->setTarget(segue);
+            item->setAction(kPerformSelector);
+        }
+        return item;
+    }
+
+    bool attachToControl(View& view, pugi::xml_node node) {
+        auto* control = dynamic_cast<Control*>(&view);
+        if (!control) return failed(node, std::string("<") + node.name() + "> belongs in a control");
+        if (std::string(node.name()) == "segue") {
+            auto segue = makeSegue(node);
+            if (segue) control->addTarget(segue, kPerformSelector, ControlEvent::TouchUpInside);
+            return static_cast<bool>(segue);
+        }
+        std::string selector = node.attribute("selector").as_string();
+        ControlEvents events = ControlEvent::TouchUpInside;
+        if (auto event = node.attribute("event")) {
+            auto number = parseNumber(event.as_string());
+            if (!number || *number < 1 || *number != std::floor(*number))
+                return failed(node, std::string("bad event=\"") + event.as_string() + "\" for action");
+            events = static_cast<ControlEvents>(*number);
+        }
+        if (!checkSelector(node, selector)) return false;
+        control->addTarget(controller_.shared_from_this(), selector, events);
+        return true;
+    }
+
+    std::shared_ptr<StoryboardSegueTemplate> makeSegue(pugi::xml_node node) {
+        static const std::map<std::string, SegueKind> kinds{{"show", SegueKind::Show},
+                                                            {"present", SegueKind::Present},
+                                                            {"popover", SegueKind::Popover},
+                                                            {"custom", SegueKind::Custom}};
+        std::string kindName = node.attribute("kind").as_string();
+        std::string className = node.attribute("class").as_string();
+        std::string destination = node.attribute("destination").as_string();
+        auto kind = kinds.find(kindName);
+        if (kind == kinds.end()) return fail(node, "unknown segue kind \"" + kindName + "\"");
+        if ((kind->second == SegueKind::Custom) == className.empty())
+            return fail(node, "a custom segue, and only a custom one, names its class");
+        if (!document_.scenes.count(destination))
+            return fail(node, "segue destination \"" + destination + "\" is not a scene");
+        for (auto attribute : node.attributes()) {
+            std::string name = attribute.name();
+            if (name != "kind" && name != "class" && name != "destination" && name != "identifier")
+                return fail(node, "unknown property " + name + " for segue");
+        }
+        auto source = controller_.sharedAs<ViewController>();
+        auto segue = std::make_shared<StoryboardSegueTemplate>(node.attribute("identifier").as_string(), kind->second,
+                                                               className, destination, storyboard_, source);
+        if (!segue->makeSegue(source, source))
+            return fail(node, "\"" + className + "\" is not a registered segue class");
+        controller_.addSegueTemplate(segue);
+        return segue;
+    }
+
+    bool failed(pugi::xml_node node, const std::string& message) {
+        fail(node, message);
+        return false;
+    }
+
+    std::nullptr_t fail(pugi::xml_node node, const std::string& message) {
         if (error_.empty())
             error_ = document_.fileName + ": scene element at offset " + std::to_string(node.offset_debug()) + ": " +
                      message;
@@ -123,14 +318,24 @@ private:
     }
 
     const Storyboard::Document& document_;
+    std::shared_ptr<Storyboard> storyboard_;
     ViewController& controller_;
     std::string error_;
 };
 
-pugi::xml_node rootViewNode(pugi::xml_node scene) {
-    for (auto child : scene.children())
-        if (child.type() == pugi::node_element) return child;
-    return {};
+// Checks a navigation controller scene; returns an error line or nothing.
+std::string checkNavigationScene(const Storyboard::Document& document, const std::string& id, pugi::xml_node scene) {
+    const std::string where = document.fileName + ": scene \"" + id + "\": ";
+    std::string className = scene.attribute("class").as_string();
+    if (!className.empty() &&
+        !std::dynamic_pointer_cast<NavigationController>(ClassRegistry::shared().create(className)))
+        return where + "\"" + className + "\" is not a registered navigation controller class";
+    std::string root = scene.attribute("root").as_string();
+    auto rootScene = document.scenes.find(root);
+    if (rootScene == document.scenes.end()) return where + "root \"" + root + "\" is not a scene";
+    if (isNavigationScene(rootScene->second)) return where + "root \"" + root + "\" is a navigation controller";
+    if (!elements(scene).empty()) return where + "a navigation controller scene holds no views";
+    return "";
 }
 
 }  // namespace
@@ -170,15 +375,20 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& na
     board->document_ = std::move(document);
     // Build every scene once, so a mistake in the template shows at start-up.
     for (const auto& [id, scene] : board->document_->scenes) {
-        std::string className = scene.attribute("class").as_string();
-        auto controller = std::dynamic_pointer_cast<ViewController>(ClassRegistry::shared().create(className));
+        if (isNavigationScene(scene)) {
+            error = checkNavigationScene(*board->document_, id, scene);
+            if (!error.empty()) return nullptr;
+            continue;
+        }
+        auto controller = makeController(scene);
         if (!controller) {
-            error = board->document_->fileName + ": scene \"" + id + "\": \"" + className +
+            error = board->document_->fileName + ": scene \"" + id + "\": \"" + scene.attribute("class").as_string() +
                     "\" is not a registered controller class";
             return nullptr;
         }
-        SceneBuilder builder(*board->document_, *controller);
-        if (auto node = rootViewNode(scene); node && !builder.build(node)) {
+        SceneBuilder builder(*board->document_, board, *controller);
+        auto viewNode = rootViewNode(scene);
+        if (!builder.configureController(scene) || (viewNode && !builder.build(viewNode))) {
             error = builder.error();
             return nullptr;
         }
@@ -186,22 +396,33 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& na
     return board;
 }
 
-std::shared_ptr<ViewController> Storyboard::instantiateScene(const std::string& sceneId) {
-    auto scene = document_->scenes.find(sceneId);
-    if (scene == document_->scenes.end()) return nullptr;
-    auto controller = std::dynamic_pointer_cast<ViewController>(
-        ClassRegistry::shared().create(scene->second.attribute("class").as_string()));
-    if (controller) controller->setStoryboardScene(shared_from_this(), sceneId);
+std::shared_ptr<ViewController> Storyboard::instantiateViewControllerForScene(const std::string& sceneId) {
+    auto found = document_->scenes.find(sceneId);
+    if (found == document_->scenes.end()) return nullptr;
+    pugi::xml_node scene = found->second;
+    if (isNavigationScene(scene)) {
+        std::string className = scene.attribute("class").as_string();
+        auto navigation = className.empty()
+                              ? std::make_shared<NavigationController>()
+                              : std::dynamic_pointer_cast<NavigationController>(ClassRegistry::shared().create(className));
+        navigation->setStoryboardScene(shared_from_this(), sceneId);
+        navigation->setViewControllers({instantiateViewControllerForScene(scene.attribute("root").as_string())}, false);
+        return navigation;
+    }
+    auto controller = makeController(scene);
+    controller->setStoryboardScene(shared_from_this(), sceneId);
+    // The template was checked when it loaded, so configuring succeeds.
+    SceneBuilder(*document_, shared_from_this(), *controller).configureController(scene);
     return controller;
 }
 
 std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController() {
-    return instantiateScene(document_->initialScene);
+    return instantiateViewControllerForScene(document_->initialScene);
 }
 
 std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentifier(const std::string& identifier) {
     auto found = document_->identifiers.find(identifier);
-    return found == document_->identifiers.end() ? nullptr : instantiateScene(found->second);
+    return found == document_->identifiers.end() ? nullptr : instantiateViewControllerForScene(found->second);
 }
 
 void Storyboard::loadViewForController(ViewController& controller) {
@@ -209,7 +430,7 @@ void Storyboard::loadViewForController(ViewController& controller) {
     if (scene == document_->scenes.end()) return;
     auto node = rootViewNode(scene->second);
     if (!node) return;
-    SceneBuilder builder(*document_, controller);
+    SceneBuilder builder(*document_, shared_from_this(), controller);
     // The template was checked when it loaded, so building succeeds.
     auto view = builder.build(node);
     if (!view) return;

@@ -8,41 +8,83 @@ namespace ui {
 class ViewController;
 
 // The screen template: an XML file "NAME.storyboard" in the bundle. Its
-// scenes name a controller class and hold a tree of views with frames, tags,
-// properties and outlets; one scene is the first screen.
+// scenes are screens (a controller class with a tree of views) or navigation
+// controllers; one scene is the first screen. Screens are linked by segues.
 //
-//   <storyboard initialScene="start">
+//   <storyboard initialScene="navigation">
+//     <scene id="navigation" kind="navigationController" root="start"/>
 //     <scene id="start" class="ViewController" identifier="optional">
+//       <navigationItem title="Tenlines" backButtonTitle="Home" hidesNavigationBar="false">
+//         <barButtonItem placement="right" outlet="doneItem" title="Done" style="done" action="finish:"/>
+//       </navigationItem>
+//       <toolbarItems>
+//         <barButtonItem style="flexibleSpace"/>
+//         <barButtonItem image="pen.png"><segue kind="popover" destination="pens"/></barButtonItem>
+//       </toolbarItems>
 //       <view frame="0 0 375 667" backgroundColor="1 1">
 //         <imageView outlet="logoImageView" frame="..." image="logo.png" contentMode="4"/>
-//         <button outlet="beginButton" frame="..." title="Begin"/>
+//         <button outlet="beginButton" frame="..." title="Begin">
+//           <action selector="begin:" event="64"/>
+//           <segue kind="show" destination="turn"/>
+//         </button>
 //         <view class="WhiteboardView" frame="..."/>
 //       </view>
+//       <segue identifier="showSketch" kind="custom" class="ReplacementSegue" destination="detail"/>
 //     </scene>
 //   </storyboard>
 //
-// Element names label, button, imageView, textField and view stand for those classes;
-// a class attribute names any registered view class instead.
+// Scenes: `class` names a registered controller class; without one the
+// scene is a plain ViewController. A scene of kind "navigationController"
+// holds no views: it is a NavigationController (or the registered subclass
+// `class` names) whose root screen is the scene `root`.
+//
+// Views: element names label, button, imageView, textField and view stand for
+// those classes; a class attribute names any registered view class instead.
+// Attributes set properties; `outlet` connects the view to the controller.
+//
+// navigationItem: title, backButtonTitle, hidesNavigationBar (true: the
+// screen fills the stack's height with the navigation bar faded out), and
+// its bar button items. toolbarItems: the items of the stack's toolbar while
+// the screen is on top. barButtonItem: outlet, title, image, style (plain,
+// done, flexibleSpace), placement (left or right, in a navigationItem only;
+// default right), and either `action` (a selector of the scene's controller,
+// which becomes the item's target) or a segue inside it.
+//
+// action, inside a control: `selector` of the scene's controller, sent for
+// `event` (a control event mask; default 64, touch-up-inside).
+//
+// segue: `kind` show (push, or present outside a navigation stack), present
+// (full screen), popover (anchored on what was tapped) or custom (`class`
+// names a registered StoryboardSegue class); `destination` is a scene id;
+// `identifier` is optional except on the scene. Inside a control it fires on
+// touch-up-inside, inside a bar button item when the item is tapped; on the
+// scene it is performed from code (performSegueWithIdentifier).
+//
+// Selectors stay as written ("goHome:").
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
-    // Loads and checks the template. On failure returns null and sets `error`
-    // to one line naming the file and what is wrong.
+    // Loads and checks the template: every scene is built once, so an unknown
+    // class, property, outlet, selector or destination stops here. On failure
+    // returns null and sets `error` to one line naming the file and what is
+    // wrong.
     static std::shared_ptr<Storyboard> storyboardWithName(const std::string& name, std::string& error);
     ~Storyboard();
 
     std::shared_ptr<ViewController> instantiateInitialViewController();
     // Null for an unknown identifier.
     std::shared_ptr<ViewController> instantiateViewControllerWithIdentifier(const std::string& identifier);
+    // Template use: a new controller for the scene with id `sceneId`; null
+    // for an unknown scene.
+    std::shared_ptr<ViewController> instantiateViewControllerForScene(const std::string& sceneId);
 
-    // Builds the scene's views for `controller`, sized to the screen, and
-    // connects its outlets.
+    // Builds the scene's views for `controller`, sized to the screen,
+    // connects its outlets and attaches its actions and segues.
     void loadViewForController(ViewController& controller);
 
     struct Document;
 
 private:
     Storyboard() = default;
-    std::shared_ptr<ViewController> instantiateScene(const std::string& sceneId);
     std::unique_ptr<Document> document_;
 };
 

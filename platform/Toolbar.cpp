@@ -2,7 +2,6 @@
 
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
-#include "platform/Label.h"
 
 namespace ui {
 
@@ -27,11 +26,7 @@ void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
             buttons_.push_back(nullptr);
             continue;
         }
-        auto button = Button::create();
-        button->setTitle(item->title(), ControlStateFlag::Normal);
-        if (item->kind() == BarButtonItem::Kind::Done) button->titleLabel()->setFont(Font::boldSystemFontOfSize(17));
-        else button->titleLabel()->setFont(Font::systemFontOfSize(17));
-        if (auto target = item->target()) button->addTarget(target, item->action(), ControlEvent::TouchUpInside);
+        auto button = item->makeButton();
         addSubview(button);
         buttons_.push_back(button);
     }

@@ -6,6 +6,8 @@
 #include "platform/ImageView.h"
 #include "platform/KeyboardManager.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/StoryboardSegueTemplate.h"
 #include "platform/TemplateValue.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
@@ -81,6 +83,8 @@ void registerToolkitClasses() {
         .add();
 
     ClassBuilder<KeyboardManager>().action("doneAction:", &KeyboardManager::doneAction).add();
+    ClassBuilder<NavigationController>().add();
+    ClassBuilder<StoryboardSegueTemplate>().action("perform:", &StoryboardSegueTemplate::perform).add();
 
     ClassBuilder<ImageView>("View")
         .property("image", parsed<ImageView, std::shared_ptr<const Image>>(

@@ -293,6 +293,7 @@ void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
+        if (controller_) controller_->viewDidLayoutSubviews();
     }
     // Copy: layout may add or remove subviews.
     auto children = subviews_;

@@ -116,7 +116,8 @@ public:
     void paintContents(GraphicsContext& context) const;
 
     // Layout: setNeedsLayout marks, layoutIfNeeded runs layoutSubviews for
-    // marked views of this subtree, parents first.
+    // marked views of this subtree, parents first; a controller's root view
+    // then tells its controller (viewDidLayoutSubviews).
     void setNeedsLayout();
     void layoutIfNeeded();
     virtual void layoutSubviews() {}

@@ -1,5 +1,6 @@
 #include "platform/ViewTreeDump.h"
 
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
@@ -11,7 +12,11 @@ ScreenStack ScreenStack::ofKeyWindow() {
     ScreenStack screens;
     auto window = Screen::mainScreen().keyWindow();
     if (!window || !window->rootViewController()) return screens;
-    screens.stack.push_back(window->rootViewController());
+    auto root = window->rootViewController();
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(root)) screens.stack = navigation->viewControllers();
+    else screens.stack.push_back(root);
+    for (auto presented = root->presentedViewController(); presented; presented = presented->presentedViewController())
+        screens.presented.push_back(presented);
     return screens;
 }
 

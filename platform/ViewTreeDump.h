@@ -12,7 +12,10 @@ class ViewController;
 
 // The screens on show, bottom to top, and the screens presented above them.
 struct ScreenStack {
+    // The navigation stack when the key window's root is a navigation
+    // controller, else that root alone.
     std::vector<std::shared_ptr<ViewController>> stack;
+    // What the root presents, then what that one presents, and so on.
     std::vector<std::shared_ptr<ViewController>> presented;
 
     static ScreenStack ofKeyWindow();
@@ -22,8 +25,9 @@ struct ScreenStack {
 };
 
 // {"screen": {...}, "stack": [...], "presented": [...], "root": VIEW} of the
-// key window: each VIEW has class, frame in screen points, tag, hidden,
-// alpha, subviews, and what its class adds (text, title, image, ...).
+// key window: "stack" and "presented" list class names in order; each VIEW
+// has class, frame in screen points, tag, hidden, alpha, subviews, and what
+// its class adds (text, title, image, ...).
 nlohmann::ordered_json dumpScreen();
 nlohmann::ordered_json dumpView(const View& view);
 

@@ -8,12 +8,18 @@ namespace ui {
 Window::Window(const Rect& frame) : View(frame) {}
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
-    if (rootViewController_ && rootViewController_->isViewLoaded()) rootViewController_->view()->removeFromSuperview();
+    if (auto old = rootViewController_) {
+        old->beginAppearanceTransition(false, false);
+        if (old->isViewLoaded()) old->view()->removeFromSuperview();
+        old->endAppearanceTransition();
+    }
     rootViewController_ = controller;
     if (!controller) return;
     auto view = controller->view();
     view->setFrame(bounds());
+    controller->beginAppearanceTransition(true, false);
     addSubview(view);
+    controller->endAppearanceTransition();
 }
 
 void Window::makeKeyAndVisible() {

@@ -18,7 +18,8 @@ public:
     static std::shared_ptr<Window> create(const Rect& frame) { return std::make_shared<Window>(frame); }
 
     std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
-    // Installs the controller's view, sized to the window.
+    // Installs the controller's view, sized to the window; the old root
+    // controller disappears and the new one appears.
     void setRootViewController(const std::shared_ptr<ViewController>& controller);
     // Puts the window on the screen, above the others.
     void makeKeyAndVisible();

@@ -17,9 +17,11 @@
 #include "platform/KeyInput.h"
 #include "platform/MainQueue.h"
 #include "platform/PointerInput.h"
+#include "platform/PresentationController.h"
 #include "platform/Responder.h"
 #include "platform/RunLoop.h"
 #include "platform/Screen.h"
+#include "platform/ViewTreeDump.h"
 #include "platform/Window.h"
 
 namespace ui {
@@ -68,6 +70,13 @@ bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Escape leaves the topmost popover or alert as a tap outside it would; an
+// alert takes its cancel action, if it has one.
+void dismissTopPresentation() {
+    auto presented = ScreenStack::ofKeyWindow().presented;
+    if (!presented.empty()) presented.back()->presentationController()->userRequestedDismissal();
 }
 
 }  // namespace
@@ -145,9 +154,12 @@ int WindowBackend::run(std::string& error) {
                     input->insertText(event.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_BACKSPACE)
+                if (event.key.keysym.sym == SDLK_BACKSPACE) {
                     if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
                         input->deleteBackward();
+                } else if (event.key.keysym.sym == SDLK_ESCAPE) {
+                    dismissTopPresentation();
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;

@@ -5,8 +5,9 @@
 namespace ui {
 
 // Runs the application in a desktop window the size of the screen in points:
-// the mouse is the finger, the window shows the screen's backing store, and
-// the run loop runs on real time until the window is closed.
+// the mouse is the finger, the keyboard types (Escape leaves a popover, or
+// an alert by its cancel action), the window shows the screen's backing
+// store, and the run loop runs on real time until the window is closed.
 class WindowBackend {
 public:
     // Returned, with `error` set, when there is no display to open a window on.

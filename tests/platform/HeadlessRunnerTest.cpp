@@ -177,6 +177,18 @@ TEST_F(HeadlessRunnerTest, TapTextFindsShownTextOnly) {
     EXPECT_FALSE(fs::exists(out() / "never.png")) << "nothing runs after a failed command";
 }
 
+TEST_F(HeadlessRunnerTest, BeginLeadsToTheTurnScreenAndBackReturns) {
+    auto result = run("tap-text Begin\nsettle\ndump turn\nback\nsettle\ndump start\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto turn = dump("turn");
+    EXPECT_EQ(turn["stack"], nlohmann::json::array({"ViewController", "ViewController"}));
+    EXPECT_EQ(turn["presented"], nlohmann::json::array());
+    EXPECT_EQ(findOutlet(turn["root"], "beginButton"), nullptr) << "the start screen left the window";
+    const auto start = dump("start");
+    EXPECT_EQ(start["stack"], nlohmann::json::array({"ViewController"}));
+    EXPECT_TRUE(findOutlet(start["root"], "beginButton"));
+}
+
 TEST_F(HeadlessRunnerTest, QuitStopsBeforeLaterCommands) {
     auto result = run("screenshot first\nquit\ntap-text Nothing here\nscreenshot second\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
@@ -191,7 +203,7 @@ TEST_F(HeadlessRunnerTest, RuntimeFailuresNameTheLine) {
     };
     for (const Case& c : {Case{"move 10 10\n", "script line 1"}, Case{"wait 0\nup 1 1\n", "script line 2"},
                           Case{"cancel\n", "script line 1"}, Case{"tap-outlet noSuchOutlet\n", "noSuchOutlet"},
-                          Case{"type hello\n", "script line 1"}}) {
+                          Case{"type hello\n", "script line 1"}, Case{"wait 0\nback\n", "no back button"}}) {
         auto result = run(c.script);
         EXPECT_EQ(result.exitStatus, 2) << c.script;
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.script << ": " << result.err;

@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Storyboard.h"
 #include "platform/Window.h"
@@ -48,6 +49,13 @@ std::string storyboardWith(const std::string& views, const std::string& sceneCla
            "</storyboard>\n";
 }
 
+// The shipped template opens on a navigation stack whose root is the start screen.
+std::shared_ptr<::ViewController> startScreenOf(ui::Storyboard& board) {
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(board.instantiateInitialViewController());
+    if (!navigation || navigation->viewControllers().size() != 1) return nullptr;
+    return std::dynamic_pointer_cast<::ViewController>(navigation->topViewController());
+}
+
 class StoryboardTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
@@ -76,7 +84,7 @@ TEST_F(StoryboardTest, ShippedTemplateConnectsTheStartScreensOutlets) {
     auto board = ui::Storyboard::storyboardWithName("Main", error);
     ASSERT_TRUE(board) << error;
     EXPECT_EQ(error, "");
-    auto controller = std::dynamic_pointer_cast<::ViewController>(board->instantiateInitialViewController());
+    auto controller = startScreenOf(*board);
     ASSERT_TRUE(controller);
     EXPECT_FALSE(controller->isViewLoaded());
     auto root = controller->view();
@@ -241,7 +249,7 @@ TEST_P(StartScreenTest, LogoAndBeginButtonAreCentredHorizontally) {
     std::string error;
     auto board = ui::Storyboard::storyboardWithName("Main", error);
     ASSERT_TRUE(board) << error;
-    auto controller = std::dynamic_pointer_cast<::ViewController>(board->instantiateInitialViewController());
+    auto controller = startScreenOf(*board);
     ASSERT_TRUE(controller);
     auto root = controller->view();  // loads the view and runs viewDidLoad
     EXPECT_EQ(root->frame().width(), GetParam().screen.width);

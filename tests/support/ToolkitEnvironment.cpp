@@ -14,6 +14,7 @@
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
 #include "platform/Screen.h"
+#include "platform/View.h"
 #include "platform/ToolkitClasses.h"
 #include "platform/Window.h"
 
@@ -45,9 +46,40 @@ ui::VirtualClock& ToolkitEnvironment::clock() {
     return *clockSlot();
 }
 
+std::shared_ptr<ui::VirtualClock> ToolkitEnvironment::sharedClock() {
+    clock();
+    return clockSlot();
+}
+
 void ToolkitEnvironment::advance(double seconds) {
     clock().advance(seconds);
     ui::RunLoop::shared().runOnce();
+}
+
+bool ToolkitEnvironment::settle() {
+    constexpr double kFrame = 1.0 / 60;
+    for (int frame = 0; frame < 3600; ++frame) {
+        if (ui::RunLoop::shared().isIdle()) return true;
+        advance(kFrame);
+    }
+    return ui::RunLoop::shared().isIdle();
+}
+
+void ToolkitEnvironment::tap(ui::Point point) {
+    auto window = ui::Screen::mainScreen().windowForTouchAt(point);
+    if (!window) return;
+    const ui::Point inWindow{point.x - window->frame().minX(), point.y - window->frame().minY()};
+    window->sendTouch(ui::TouchPhase::Began, inWindow, clock().now());
+    window->sendTouch(ui::TouchPhase::Ended, inWindow, clock().now());
+    ui::RunLoop::shared().runOnce();
+}
+
+void ToolkitEnvironment::tap(const ui::View& view) {
+    // A frame passes before any real tap, so layout is up to date.
+    ui::RunLoop::shared().runOnce();
+    const ui::Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
+    const ui::Rect windowFrame = view.window() ? view.window()->frame() : ui::Rect{};
+    tap(inWindow.offsetBy(windowFrame.minX(), windowFrame.minY()).center());
 }
 
 void ToolkitEnvironment::configureScreen(ui::Size size, double scale) {

@@ -13,6 +13,7 @@
 
 namespace ui {
 class Image;
+class View;
 class Window;
 }  // namespace ui
 
@@ -31,8 +32,17 @@ public:
     static void setUp();
     // The virtual clock the run loop runs on.
     static ui::VirtualClock& clock();
+    static std::shared_ptr<ui::VirtualClock> sharedClock();
     // Moves the clock on and runs one turn of the run loop.
     static void advance(double seconds);
+    // Moves the clock on, a frame at a time, until no animation runs and the
+    // main queue is empty; false if that took more than a minute of clock.
+    static bool settle();
+    // A finger down and up at `point` (screen points), on the window there.
+    static void tap(ui::Point point);
+    // A tap on the middle of `view` as it is laid out on screen after a turn
+    // of the run loop.
+    static void tap(const ui::View& view);
 
     static void configureScreen(ui::Size size = kScreenSize, double scale = kScreenScale);
 

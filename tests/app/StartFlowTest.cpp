@@ -1,0 +1,69 @@
+// The shipped template: a navigation stack opening on the start screen,
+// whose begin button leads to the turn screen.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/ViewController.h"
+#include "platform/Button.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/Storyboard.h"
+#include "platform/Window.h"
+#include "support/ToolkitEnvironment.h"
+
+namespace {
+
+using test::ToolkitEnvironment;
+
+class StartFlowTest : public test::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        std::string error;
+        board = ui::Storyboard::storyboardWithName("Main", error);
+        ASSERT_TRUE(board) << error;
+        navigation = std::dynamic_pointer_cast<ui::NavigationController>(board->instantiateInitialViewController());
+        ASSERT_TRUE(navigation);
+        window = ToolkitEnvironment::makeScreenWindow();
+        window->setRootViewController(navigation);
+        start = std::dynamic_pointer_cast<::ViewController>(navigation->topViewController());
+        ASSERT_TRUE(start);
+    }
+
+    std::shared_ptr<ui::Storyboard> board;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<::ViewController> start;
+};
+
+TEST_F(StartFlowTest, TheStartScreenFillsTheScreenWithoutANavigationBar) {
+    EXPECT_EQ(start->sceneId(), "start");
+    EXPECT_EQ(start->view()->frame(), ui::Screen::mainScreen().bounds());
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(navigation->navigationBar()->alpha(), 0);
+}
+
+TEST_F(StartFlowTest, TheBeginButtonLeadsToTheTurnScreenAndBackReturns) {
+    ToolkitEnvironment::tap(*start->beginButton.lock());
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto turn = navigation->topViewController();
+    EXPECT_EQ(turn->sceneId(), "whiteboard");
+    EXPECT_EQ(turn->view()->backgroundColor(), ui::Color::whiteColor());
+    EXPECT_EQ(turn->view()->frame(), (ui::Rect{0, 44, 375, 623}));
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(navigation->navigationBar()->backButton()->currentTitle(), "Back");
+    EXPECT_EQ(start->view()->window(), nullptr);
+
+    ToolkitEnvironment::tap(*navigation->navigationBar()->backButton());
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation->topViewController(), start);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(start->view()->frame(), ui::Screen::mainScreen().bounds());
+}
+
+}  // namespace
