@@ -9,8 +9,10 @@
 namespace ui {
 
 Keyboard& Keyboard::shared() {
-    static Keyboard keyboard;
-    return keyboard;
+    // Never destroyed: observers such as the keyboard manager may outlive
+    // any order of static destruction.
+    static Keyboard* const keyboard = new Keyboard;
+    return *keyboard;
 }
 
 Rect Keyboard::frame() const {
