@@ -15,6 +15,8 @@ namespace ui {
 
 namespace {
 constexpr Uint32 kFrameMilliseconds = 16;
+// Points the content moves per step of the wheel.
+constexpr double kWheelStep = 40;
 
 class Touches {
 public:
@@ -30,6 +32,20 @@ public:
 private:
     std::shared_ptr<Window> window_;
 };
+
+// The scroll view under the mouse moves; a turn of the wheel away from the
+// user shows earlier content.
+void sendWheel(const SDL_MouseWheelEvent& event) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Point point{double(x), double(y)};
+    auto window = Screen::mainScreen().windowForTouchAt(point);
+    if (!window) return;
+    const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    Rect frame = window->frame();
+    window->sendScrollWheel({point.x - frame.minX(), point.y - frame.minY()},
+                            {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
+}
 }  // namespace
 
 int WindowBackend::run(std::string& error) {
@@ -74,6 +90,7 @@ int WindowBackend::run(std::string& error) {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) touches.send(TouchPhase::Ended, {double(event.button.x), double(event.button.y)});
                 break;
+            case SDL_MOUSEWHEEL: sendWheel(event.wheel); break;
             case SDL_TEXTINPUT:
                 if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
                     input->insertText(event.text.text);
