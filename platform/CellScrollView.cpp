@@ -19,7 +19,8 @@ void CellScrollView::ensureGeometry() {
     // Content that shrank below the part on show is scrolled back to.
     if (!isDragging()) {
         Point most = maximumContentOffset(), offset = contentOffset();
-        if (offset.y > most.y || offset.x > most.x) setContentOffset({std::min(offset.x, most.x), std::min(offset.y, most.y)});
+        if (offset.y > most.y || offset.x > most.x)
+            setContentOffset({std::min(offset.x, most.x), std::min(offset.y, most.y)});
     }
 }
 

@@ -51,8 +51,8 @@ std::int64_t CollectionView::numberOfItemsInSection(std::int64_t section) {
     return itemCounts_[static_cast<std::size_t>(section)];
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& identifier,
-                                                                                            const IndexPath& indexPath) {
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(
+    const std::string& identifier, const IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<CollectionViewCell>(dequeueCell(identifier));
     Rect frame = frameForItemAtIndexPath(indexPath);
     if (cell && !frame.isEmpty()) {

@@ -28,8 +28,9 @@ Rect CollectionViewFlowLayout::itemFrame(std::int64_t item, double sectionTop, d
             itemSize.height};
 }
 
-std::pair<std::int64_t, std::int64_t> CollectionViewFlowLayout::itemsBetween(double minY, double maxY, double sectionTop,
-                                                                             std::int64_t items, double width) const {
+std::pair<std::int64_t, std::int64_t> CollectionViewFlowLayout::itemsBetween(double minY, double maxY,
+                                                                             double sectionTop, std::int64_t items,
+                                                                             double width) const {
     const double step = itemSize.height + minimumLineSpacing;
     if (items <= 0 || step <= 0) return {0, std::max<std::int64_t>(0, items)};
     const std::int64_t perRow = itemsPerRow(width);

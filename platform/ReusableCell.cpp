@@ -43,8 +43,10 @@ void ReusableCell::updateSelectionBackground(bool animated) {
         insertSubviewAtIndex(applies, 0);
     }
     const double alpha = selected_ || highlighted_ ? 1 : 0;
-    if (animated) View::animateWithDuration(kSelectionFadeDuration, [&] { applies->setAlpha(alpha); });
-    else applies->setAlpha(alpha);
+    if (animated)
+        View::animateWithDuration(kSelectionFadeDuration, [&] { applies->setAlpha(alpha); });
+    else
+        applies->setAlpha(alpha);
 }
 
 void ReusableCell::layoutSubviews() {

@@ -35,12 +35,14 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     passedOver_ = passedOver_ ? passedOver_->united(shownNow) : shownNow;
     const std::uint64_t animation = ++scrollAnimation_;
     std::weak_ptr<Object> weakSelf = weak_from_this();
-    View::animateWithDuration(kScrollAnimationDuration, [&] { setBounds(target); }, [weakSelf, animation](bool) {
-        auto self = std::static_pointer_cast<ScrollView>(weakSelf.lock());
-        if (!self || self->scrollAnimation_ != animation) return;
-        self->passedOver_.reset();
-        self->setNeedsLayout();
-    });
+    View::animateWithDuration(
+        kScrollAnimationDuration, [&] { setBounds(target); },
+        [weakSelf, animation](bool) {
+            auto self = std::static_pointer_cast<ScrollView>(weakSelf.lock());
+            if (!self || self->scrollAnimation_ != animation) return;
+            self->passedOver_.reset();
+            self->setNeedsLayout();
+        });
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
@@ -189,7 +191,8 @@ Rect ScrollView::contentRectToLayOut() const { return passedOver_ ? bounds().uni
 
 void ScrollView::layoutSubviews() {
     if (refreshControl_)
-        refreshControl_->setFrame({0, -contentInset_.top - RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight});
+        refreshControl_->setFrame(
+            {0, -contentInset_.top - RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight});
 }
 
 void ScrollView::describe(nlohmann::ordered_json& into) const {

@@ -94,8 +94,8 @@ private:
     bool alwaysBounceHorizontal_ = false;
     bool tracking_ = false;
     bool dragging_ = false;
-    Point touchDownLocation_;   // window space
-    Point dragStartOffset_;     // content space
+    Point touchDownLocation_;  // window space
+    Point dragStartOffset_;    // content space
     std::optional<Rect> passedOver_;
     std::uint64_t scrollAnimation_ = 0;
     std::shared_ptr<RefreshControl> refreshControl_;

@@ -293,7 +293,8 @@ void TableView::reportDeselection(const IndexPath& path) {
 }
 
 void TableView::willShowCell(ReusableCell& cell, const IndexPath&) {
-    if (auto* row = dynamic_cast<TableViewCell*>(&cell)) row->setShowsSeparator(separatorStyle_ == SeparatorStyle::SingleLine);
+    if (auto* row = dynamic_cast<TableViewCell*>(&cell))
+        row->setShowsSeparator(separatorStyle_ == SeparatorStyle::SingleLine);
 }
 
 std::shared_ptr<View> TableView::makeHeaderView(std::int64_t section) {
@@ -305,8 +306,8 @@ std::shared_ptr<View> TableView::makeHeaderView(std::int64_t section) {
     const Rect rect = headerRect(section);
     auto header = View::create(rect);
     if (style_ == Style::Plain) header->setBackgroundColor(kPlainHeaderBackground);
-    auto label = Label::create({TableViewCell::kMargin, 0, std::max(0.0, rect.width() - 2 * TableViewCell::kMargin),
-                                rect.height()});
+    auto label = Label::create(
+        {TableViewCell::kMargin, 0, std::max(0.0, rect.width() - 2 * TableViewCell::kMargin), rect.height()});
     label->setText(*title);
     label->setFont(Font::boldSystemFontOfSize(15));
     label->setTextColor(kHeaderTextColor);

@@ -27,7 +27,16 @@ public:
     enum class SeparatorStyle { None = 0, SingleLine = 1 };
     enum class ScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
     // Any animation but None slides the rows that move; the new rows appear in place.
-    enum class RowAnimation { Fade = 0, Right = 1, Left = 2, Top = 3, Bottom = 4, None = 5, Middle = 6, Automatic = 100 };
+    enum class RowAnimation {
+        Fade = 0,
+        Right = 1,
+        Left = 2,
+        Top = 3,
+        Bottom = 4,
+        None = 5,
+        Middle = 6,
+        Automatic = 100
+    };
 
     static constexpr double kDefaultRowHeight = 44;
     static constexpr double kPlainHeaderHeight = 28;

@@ -48,7 +48,9 @@ protected:
     }
 
     // The middle of a row, in window space.
-    Point middleOf(const IndexPath& path) { return test::inWindow(*table, table->rectForRowAtIndexPath(path).center()); }
+    Point middleOf(const IndexPath& path) {
+        return test::inWindow(*table, table->rectForRowAtIndexPath(path).center());
+    }
     void tapRow(const IndexPath& path) { finger.tap(middleOf(path)); }
 
     // The table's cells that are in the view tree.
@@ -122,19 +124,29 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, TableLayoutTest,
     ::testing::Values(
         // Plain: headers 28 high for titled sections; section 3's delegate gives 40.
-        LayoutCase{"Plain", TableView::Style::Plain, 0,
+        LayoutCase{"Plain",
+                   TableView::Style::Plain,
+                   0,
                    {{0, 0, 375, 28}, {0, 132, 375, 0}, {0, 162, 375, 28}, {0, 190, 375, 40}},
-                   {{{0, 0}, {0, 28, 375, 44}}, {{0, 1}, {0, 72, 375, 60}}, {{1, 0}, {0, 132, 375, 30}},
+                   {{{0, 0}, {0, 28, 375, 44}},
+                    {{0, 1}, {0, 72, 375, 60}},
+                    {{1, 0}, {0, 132, 375, 30}},
                     {{3, 0}, {0, 230, 375, 50}}},
                    280},
-        LayoutCase{"PlainUnderATableHeader", TableView::Style::Plain, 100,
+        LayoutCase{"PlainUnderATableHeader",
+                   TableView::Style::Plain,
+                   100,
                    {{0, 100, 375, 28}, {0, 232, 375, 0}, {0, 262, 375, 28}, {0, 290, 375, 40}},
                    {{{0, 0}, {0, 128, 375, 44}}, {{1, 0}, {0, 232, 375, 30}}, {{3, 0}, {0, 330, 375, 50}}},
                    380},
         // Grouped: headers 38 high and 10 points after every section.
-        LayoutCase{"Grouped", TableView::Style::Grouped, 0,
+        LayoutCase{"Grouped",
+                   TableView::Style::Grouped,
+                   0,
                    {{0, 0, 375, 38}, {0, 152, 375, 0}, {0, 192, 375, 38}, {0, 240, 375, 40}},
-                   {{{0, 0}, {0, 38, 375, 44}}, {{0, 1}, {0, 82, 375, 60}}, {{1, 0}, {0, 152, 375, 30}},
+                   {{{0, 0}, {0, 38, 375, 44}},
+                    {{0, 1}, {0, 82, 375, 60}},
+                    {{1, 0}, {0, 152, 375, 30}},
                     {{3, 0}, {0, 280, 375, 50}}},
                    340}),
     [](const auto& info) { return info.param.name; });
@@ -366,7 +378,10 @@ public:
 };
 
 TEST_F(TouchedTableTest, AButtonInARowTakesTapsButADragScrollsTheTable) {
-    ui::ClassBuilder<ButtonWatcher>().action("tapped:", &ButtonWatcher::tapped).action("cancelled:", &ButtonWatcher::cancelled).add();
+    ui::ClassBuilder<ButtonWatcher>()
+        .action("tapped:", &ButtonWatcher::tapped)
+        .action("cancelled:", &ButtonWatcher::cancelled)
+        .add();
     show(TableFixture::uniform({100}, kRow));
     auto watcher = std::make_shared<ButtonWatcher>();
     auto button = ui::Button::create({300, 2, 60, 40});
@@ -503,12 +518,12 @@ TEST_F(TableViewTest, PointsFindTheirRows) {
         Point point;
         std::optional<IndexPath> row;
     };
-    for (const Case& c : {Case{{10, 10}, std::nullopt},  // header of section 0
-                          Case{{10, 28}, IndexPath{0, 0}}, Case{{374, 71.9}, IndexPath{0, 0}},
-                          Case{{10, 72}, IndexPath{0, 1}}, Case{{10, 140}, IndexPath{1, 0}},
-                          Case{{10, 170}, std::nullopt},  // header of the empty section
-                          Case{{10, 240}, IndexPath{3, 0}}, Case{{10, 280}, std::nullopt},
-                          Case{{375, 40}, std::nullopt}, Case{{-1, 40}, std::nullopt}}) {
+    for (const Case& c :
+         {Case{{10, 10}, std::nullopt},  // header of section 0
+          Case{{10, 28}, IndexPath{0, 0}}, Case{{374, 71.9}, IndexPath{0, 0}}, Case{{10, 72}, IndexPath{0, 1}},
+          Case{{10, 140}, IndexPath{1, 0}}, Case{{10, 170}, std::nullopt},  // header of the empty section
+          Case{{10, 240}, IndexPath{3, 0}}, Case{{10, 280}, std::nullopt}, Case{{375, 40}, std::nullopt},
+          Case{{-1, 40}, std::nullopt}}) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
         EXPECT_EQ(table->indexPathForRowAtPoint(c.point), c.row);
     }

@@ -13,11 +13,17 @@ namespace {
 constexpr double kStep = 5;
 }
 
-void Finger::down(ui::Point point) { window_->sendTouch(ui::TouchPhase::Began, point, ToolkitEnvironment::clock().now()); }
+void Finger::down(ui::Point point) {
+    window_->sendTouch(ui::TouchPhase::Began, point, ToolkitEnvironment::clock().now());
+}
 
-void Finger::move(ui::Point point) { window_->sendTouch(ui::TouchPhase::Moved, point, ToolkitEnvironment::clock().now()); }
+void Finger::move(ui::Point point) {
+    window_->sendTouch(ui::TouchPhase::Moved, point, ToolkitEnvironment::clock().now());
+}
 
-void Finger::up(ui::Point point) { window_->sendTouch(ui::TouchPhase::Ended, point, ToolkitEnvironment::clock().now()); }
+void Finger::up(ui::Point point) {
+    window_->sendTouch(ui::TouchPhase::Ended, point, ToolkitEnvironment::clock().now());
+}
 
 void Finger::tap(ui::Point point) {
     down(point);

@@ -20,7 +20,7 @@ std::int64_t GridFixture::numberOfItemsInSection(ui::CollectionView&, std::int64
 }
 
 std::shared_ptr<ui::CollectionViewCell> GridFixture::cellForItemAtIndexPath(ui::CollectionView& grid,
-                                                                           const ui::IndexPath& indexPath) {
+                                                                            const ui::IndexPath& indexPath) {
     cellRequests.push_back(indexPath);
     auto cell = grid.dequeueReusableCellWithReuseIdentifier(kReuseIdentifier, indexPath);
     cell->setTag(100 * indexPath.section + indexPath.item());

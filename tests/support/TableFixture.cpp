@@ -7,9 +7,7 @@
 
 namespace test {
 
-std::string rowText(const ui::IndexPath& path) {
-    return std::to_string(path.section) + "." + std::to_string(path.row);
-}
+std::string rowText(const ui::IndexPath& path) { return std::to_string(path.section) + "." + std::to_string(path.row); }
 
 std::shared_ptr<TableFixture> TableFixture::uniform(std::vector<int> rows, double rowHeight) {
     auto fixture = std::make_shared<TableFixture>();
@@ -50,7 +48,8 @@ std::optional<std::string> TableFixture::titleForHeaderInSection(ui::TableView&,
 }
 
 double TableFixture::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-    return sections.at(static_cast<std::size_t>(indexPath.section)).rowHeights.at(static_cast<std::size_t>(indexPath.row));
+    return sections.at(static_cast<std::size_t>(indexPath.section))
+        .rowHeights.at(static_cast<std::size_t>(indexPath.row));
 }
 
 std::optional<double> TableFixture::heightForHeaderInSection(ui::TableView&, std::int64_t section) {

@@ -55,7 +55,8 @@ public:
 
     std::int64_t numberOfSectionsInTableView(ui::TableView& table) override;
     std::int64_t numberOfRowsInSection(ui::TableView& table, std::int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& table, std::int64_t section) override;
     double heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeaderInSection(ui::TableView& table, std::int64_t section) override;
