@@ -7,7 +7,12 @@
 
 #include "platform/Bundle.h"
 #include "platform/ClassRegistry.h"
+#include "platform/CollectionView.h"
+#include "platform/CollectionViewCell.h"
+#include "platform/RefreshControl.h"
 #include "platform/Screen.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/TemplateValue.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
@@ -25,33 +30,59 @@ struct Storyboard::Document {
 namespace {
 
 const std::map<std::string, std::string>& elementClasses() {
-    static const std::map<std::string, std::string> classes{
-        {"view", "View"}, {"label", "Label"}, {"button", "Button"}, {"imageView", "ImageView"}, {"textField", "TextField"}};
+    static const std::map<std::string, std::string> classes{{"view", "View"},
+                                                            {"label", "Label"},
+                                                            {"button", "Button"},
+                                                            {"imageView", "ImageView"},
+                                                            {"textField", "TextField"},
+                                                            {"tableView", "TableView"},
+                                                            {"collectionView", "CollectionView"}};
     return classes;
 }
 
 // Builds views from template nodes; collects the first error.
 class SceneBuilder {
 public:
-    SceneBuilder(const Storyboard::Document& document, ViewController& controller)
-        : document_(document), controller_(controller) {}
+    // Outlets go to `controller`; there is none inside a prototype, where
+    // outlets are refused.
+    SceneBuilder(std::shared_ptr<const Storyboard::Document> document, ViewController* controller)
+        : document_(std::move(document)), controller_(controller) {}
 
     std::shared_ptr<View> build(pugi::xml_node node) {
         std::string className = node.attribute("class").as_string();
-        auto known = elementClasses().find(node.name());
         if (className.empty()) {
+            auto known = elementClasses().find(node.name());
             if (known == elementClasses().end()) return fail(node, std::string("unknown element <") + node.name() + ">");
             className = known->second;
         }
+        return buildAs(node, className);
+    }
+
+    // A cell made from a prototype node, `size` large.
+    std::shared_ptr<ReusableCell> buildCell(pugi::xml_node node, const std::string& className, Size size) {
+        auto view = buildAs(node, className);
+        if (!view) return nullptr;
+        auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
+        if (!cell) return fail(node, "prototype class \"" + className + "\" is not a cell class");
+        cell->setFrame({{0, 0}, size});
+        cell->layoutIfNeeded();
+        return cell;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    std::shared_ptr<View> buildAs(pugi::xml_node node, const std::string& className) {
         auto view = std::dynamic_pointer_cast<View>(ClassRegistry::shared().create(className));
         if (!view) return fail(node, "\"" + className + "\" is not a registered view class");
 
         for (auto attribute : node.attributes()) {
             std::string name = attribute.name(), value = attribute.value();
-            if (name == "class") continue;
+            if (name == "class" || (std::string(node.name()) == "prototype" && isPrototypeAttribute(name))) continue;
             if (name == "outlet") {
-                if (!ClassRegistry::shared().setOutlet(controller_, value, view))
-                    return fail(node, "outlet \"" + value + "\" is not an outlet of " + controller_.className());
+                if (!controller_) return fail(node, "outlets cannot be set inside a prototype");
+                if (!ClassRegistry::shared().setOutlet(*controller_, value, view))
+                    return fail(node, "outlet \"" + value + "\" is not an outlet of " + controller_->className());
                 view->setOutletName(value);
                 continue;
             }
@@ -59,18 +90,88 @@ public:
                 !ClassRegistry::shared().setProperty(*view, className, name, value))
                 return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for " + className);
         }
+        // A cell's parts go into its content view.
+        auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
+        auto* cells = dynamic_cast<CellScrollView*>(view.get());
         for (auto child : node.children()) {
             if (child.type() != pugi::node_element) continue;
+            if (cells) {
+                if (!addCellScrollViewPart(*cells, child)) return nullptr;
+                continue;
+            }
             auto subview = build(child);
             if (!subview) return nullptr;
-            view->addSubview(subview);
+            (cell ? cell->contentView() : view)->addSubview(subview);
         }
         return view;
     }
 
-    const std::string& error() const { return error_; }
+    static bool isPrototypeAttribute(const std::string& name) { return name == "reuseIdentifier" || name == "height"; }
 
-private:
+    // What a tableView or collectionView holds: prototypes, a refresh control
+    // and (tables) a table header view.
+    bool addCellScrollViewPart(CellScrollView& owner, pugi::xml_node node) {
+        const std::string element = node.name();
+        auto* table = dynamic_cast<TableView*>(&owner);
+        const std::string ownerElement = table ? "tableView" : "collectionView";
+        if (element == "prototype") return addPrototype(owner, table, node);
+        if (element == "refreshControl") {
+            const std::string className = classOr(node, "RefreshControl");
+            auto view = buildAs(node, className);
+            if (!view) return false;
+            auto control = std::dynamic_pointer_cast<RefreshControl>(view);
+            if (!control) return reject(node, "\"" + className + "\" is not a RefreshControl class");
+            owner.setRefreshControl(control);
+            return true;
+        }
+        if (element == "tableHeaderView" && table) {
+            auto header = buildAs(node, classOr(node, "View"));
+            if (!header) return false;
+            table->setTableHeaderView(header);
+            return true;
+        }
+        return reject(node, "<" + ownerElement + "> cannot hold <" + element + ">; it holds " +
+                                (table ? "<prototype>, <refreshControl> and <tableHeaderView>"
+                                       : "<prototype> and <refreshControl>") +
+                                " elements");
+    }
+
+    bool addPrototype(CellScrollView& owner, TableView* table, pugi::xml_node node) {
+        const std::string identifier = node.attribute("reuseIdentifier").as_string();
+        if (identifier.empty()) return reject(node, "a <prototype> needs a reuseIdentifier");
+        const std::string cellClass = classOr(node, table ? "TableViewCell" : "CollectionViewCell");
+        Size size = table ? Size{table->bounds().width(), table->rowHeight()}
+                          : static_cast<CollectionView&>(owner).collectionViewLayout().itemSize;
+        if (auto height = node.attribute("height")) {
+            auto number = parseNumber(height.as_string());
+            if (!table || !number || *number < 0)
+                return reject(node, std::string("bad prototype height=\"") + height.as_string() +
+                                        "\" (rows only: a number of points)");
+            size.height = *number;
+        }
+        // Built once now, so a mistake shows when the template loads.
+        SceneBuilder check(document_, nullptr);
+        auto cell = check.buildCell(node, cellClass, size);
+        if (!cell) {
+            error_ = check.error();
+            return false;
+        }
+        const bool fits = table ? dynamic_cast<TableViewCell*>(cell.get()) != nullptr
+                                : dynamic_cast<CollectionViewCell*>(cell.get()) != nullptr;
+        if (!fits)
+            return reject(node, "prototype class \"" + cellClass + "\" is not a " +
+                                    (table ? "TableViewCell" : "CollectionViewCell"));
+        owner.registerPrototype(identifier, [document = document_, node, cellClass, size] {
+            return SceneBuilder(document, nullptr).buildCell(node, cellClass, size);
+        });
+        return true;
+    }
+
+    static std::string classOr(pugi::xml_node node, const std::string& fallback) {
+        std::string className = node.attribute("class").as_string();
+        return className.empty() ? fallback : className;
+    }
+
     static bool applyViewProperty(View& view, const std::string& name, const std::string& value) {
         if (name == "frame") {
             auto rect = parseRect(value);
@@ -115,15 +216,20 @@ private:
         return false;
     }
 
-    std::shared_ptr<View> fail(pugi::xml_node node, const std::string& message) {
+    // Keeps the first error; null for functions that return a view.
+    std::nullptr_t fail(pugi::xml_node node, const std::string& message) {
         if (error_.empty())
-            error_ = document_.fileName + ": scene element at offset " + std::to_string(node.offset_debug()) + ": " +
+            error_ = document_->fileName + ": scene element at offset " + std::to_string(node.offset_debug()) + ": " +
                      message;
         return nullptr;
     }
+    bool reject(pugi::xml_node node, const std::string& message) {
+        fail(node, message);
+        return false;
+    }
 
-    const Storyboard::Document& document_;
-    ViewController& controller_;
+    std::shared_ptr<const Storyboard::Document> document_;
+    ViewController* controller_;
     std::string error_;
 };
 
@@ -138,7 +244,7 @@ pugi::xml_node rootViewNode(pugi::xml_node scene) {
 Storyboard::~Storyboard() = default;
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name, std::string& error) {
-    auto document = std::make_unique<Document>();
+    auto document = std::make_shared<Document>();
     document->fileName = name + ".storyboard";
     auto contents = Bundle::mainBundle().contentsOfResource(name, "storyboard");
     if (!contents) {
@@ -177,9 +283,16 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& na
                     "\" is not a registered controller class";
             return nullptr;
         }
-        SceneBuilder builder(*board->document_, *controller);
-        if (auto node = rootViewNode(scene); node && !builder.build(node)) {
+        SceneBuilder builder(board->document_, controller.get());
+        auto node = rootViewNode(scene);
+        if (!node) continue;
+        auto root = builder.build(node);
+        if (!root) {
             error = builder.error();
+            return nullptr;
+        }
+        if (auto problem = controller->rootViewProblem(*root); !problem.empty()) {
+            error = board->document_->fileName + ": scene \"" + id + "\": " + className + " " + problem;
             return nullptr;
         }
     }
@@ -209,7 +322,7 @@ void Storyboard::loadViewForController(ViewController& controller) {
     if (scene == document_->scenes.end()) return;
     auto node = rootViewNode(scene->second);
     if (!node) return;
-    SceneBuilder builder(*document_, controller);
+    SceneBuilder builder(document_, &controller);
     // The template was checked when it loaded, so building succeeds.
     auto view = builder.build(node);
     if (!view) return;

@@ -3,7 +3,9 @@
 namespace ui {
 
 // Registers the toolkit's own classes (View, Label, Button, TextField,
-// ImageView, KeyboardManager) with the class registry, with their template properties.
+// ImageView, KeyboardManager, the scroll view, tables, grids, their cells
+// and controllers, RefreshControl) with the class registry, with their
+// template properties.
 void registerToolkitClasses();
 
 }  // namespace ui
