@@ -98,9 +98,7 @@ bool ScrollView::canScrollVertically() const {
     return alwaysBounceVertical_ || maximumContentOffset().y > minimumContentOffset().y;
 }
 
-bool ScrollView::canScrollHorizontally() const {
-    return alwaysBounceHorizontal_ || maximumContentOffset().x > minimumContentOffset().x;
-}
+bool ScrollView::canScrollHorizontally() const { return maximumContentOffset().x > minimumContentOffset().x; }
 
 void ScrollView::setRefreshControl(const std::shared_ptr<RefreshControl>& control) {
     if (control == refreshControl_) return;

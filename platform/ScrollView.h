@@ -50,11 +50,9 @@ public:
 
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
-    // Whether a drag moves the content along an axis where it fits the view.
+    // Whether a drag moves the content up and down when it fits the view.
     bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
     void setAlwaysBounceVertical(bool bounces) { alwaysBounceVertical_ = bounces; }
-    bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
-    void setAlwaysBounceHorizontal(bool bounces) { alwaysBounceHorizontal_ = bounces; }
     bool isDragging() const { return dragging_; }
 
     // Pull to refresh: the control sits above the top of the content.
@@ -91,7 +89,6 @@ private:
     EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
     bool alwaysBounceVertical_ = false;
-    bool alwaysBounceHorizontal_ = false;
     bool tracking_ = false;
     bool dragging_ = false;
     Point touchDownLocation_;  // window space
