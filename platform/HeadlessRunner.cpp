@@ -174,8 +174,7 @@ int HeadlessRunner::tapRow(const ScriptCommand& command) {
             return fail(command, kExitBadCommand, "the table has no row " + named);
         table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
         target = table->rectForRowAtIndexPath(path);
-    } else {
-        auto grid = std::static_pointer_cast<CollectionView>(view);
+    } else if (auto grid = std::dynamic_pointer_cast<CollectionView>(view)) {
         if (path.row >= grid->numberOfItemsInSection(path.section))
             return fail(command, kExitBadCommand, "the grid has no item " + named);
         target = grid->frameForItemAtIndexPath(path);
@@ -183,7 +182,9 @@ int HeadlessRunner::tapRow(const ScriptCommand& command) {
     }
     RunLoop::shared().runOnce();
     // The middle of the part on show (all of it, unless it is taller than the view).
-    tapAt(screenPointOf(*view, target.intersection(view->bounds()).center()));
+    const Rect shown = target.intersection(view->bounds());
+    if (shown.isEmpty()) return fail(command, kExitBadCommand, named + " has no area to tap");
+    tapAt(screenPointOf(*view, shown.center()));
     return kExitOk;
 }
 
