@@ -39,16 +39,34 @@ Animator::Animation* Animator::animationFor(View& view) {
     return nullptr;
 }
 
-void Animator::viewFrameChanged(View& view, const Rect& oldPresentation) { record(view, oldPresentation, std::nullopt); }
+void Animator::viewFrameChanged(View& view, const Rect& oldPresentation) { record(view, {oldPresentation, {}, {}}); }
 
-void Animator::viewAlphaChanged(View& view, double oldPresentation) { record(view, std::nullopt, oldPresentation); }
+void Animator::viewAlphaChanged(View& view, double oldPresentation) { record(view, {{}, oldPresentation, {}}); }
 
-void Animator::record(View& view, std::optional<Rect> fromFrame, std::optional<double> fromAlpha) {
+void Animator::viewBoundsOriginChanged(View& view, Point oldPresentation) { record(view, {{}, {}, oldPresentation}); }
+
+void Animator::stopBoundsOriginAnimation(View& view) {
+    Animation* animation = animationFor(view);
+    if (!animation || !animation->from.boundsOrigin) return;
+    animation->from.boundsOrigin.reset();
+    if (animation->from.frame || animation->from.alpha) {
+        view.setPresentation(animation->from.frame ? std::optional(view.presentationFrame()) : std::nullopt,
+                             animation->from.alpha ? std::optional(view.presentationAlpha()) : std::nullopt,
+                             std::nullopt);
+        return;
+    }
+    auto group = animation->group;
+    std::erase_if(animations_, [&](const Animation& a) { return &a == animation; });
+    view.setPresentation(std::nullopt, std::nullopt, std::nullopt);
+    if (--group->running == 0) finish(group, false);
+}
+
+void Animator::record(View& view, const Start& from) {
     if (transactions_.empty() || transactions_.back().duration <= 0 || view.weak_from_this().expired()) return;
     const Transaction& transaction = transactions_.back();
     Animation* animation = animationFor(view);
     if (!animation) {
-        animations_.push_back({std::static_pointer_cast<View>(view.shared_from_this()), std::nullopt, std::nullopt,
+        animations_.push_back({std::static_pointer_cast<View>(view.shared_from_this()), Start{},
                                RunLoop::shared().now(), transaction.duration, transaction.group});
         ++transaction.group->running;
         animation = &animations_.back();
@@ -59,21 +77,23 @@ void Animator::record(View& view, std::optional<Rect> fromFrame, std::optional<d
         animation->duration = transaction.duration;
         animation->group = transaction.group;
         ++transaction.group->running;
-        if (fromFrame) animation->fromFrame = fromFrame;
-        if (fromAlpha) animation->fromAlpha = fromAlpha;
+        if (from.frame) animation->from.frame = from.frame;
+        if (from.alpha) animation->from.alpha = from.alpha;
+        if (from.boundsOrigin) animation->from.boundsOrigin = from.boundsOrigin;
         showStart(view, *animation);
         if (--oldGroup->running == 0) finish(oldGroup, false);
         return;
     }
     // Within one block the first change of a property sets where it starts.
-    if (fromFrame && !animation->fromFrame) animation->fromFrame = fromFrame;
-    if (fromAlpha && !animation->fromAlpha) animation->fromAlpha = fromAlpha;
+    if (from.frame && !animation->from.frame) animation->from.frame = from.frame;
+    if (from.alpha && !animation->from.alpha) animation->from.alpha = from.alpha;
+    if (from.boundsOrigin && !animation->from.boundsOrigin) animation->from.boundsOrigin = from.boundsOrigin;
     showStart(view, *animation);
 }
 
 void Animator::showStart(View& view, const Animation& animation) {
     // Until the clock moves the screen keeps showing where the view was.
-    view.setPresentation(animation.fromFrame, animation.fromAlpha);
+    view.setPresentation(animation.from.frame, animation.from.alpha, animation.from.boundsOrigin);
 }
 
 void Animator::tick(double now) {
@@ -84,7 +104,7 @@ void Animator::tick(double now) {
         auto view = animation.view.lock();
         double t = animation.duration > 0 ? std::clamp((now - animation.start) / animation.duration, 0.0, 1.0) : 1;
         if (!view || t >= 1) {
-            if (view) view->setPresentation(std::nullopt, std::nullopt);
+            if (view) view->setPresentation(std::nullopt, std::nullopt, std::nullopt);
             animation.duration = -1;
             if (--animation.group->running == 0) ended.push_back(animation.group);
             continue;
@@ -92,13 +112,18 @@ void Animator::tick(double now) {
         double e = easeInOut(t);
         std::optional<Rect> frame;
         std::optional<double> alpha;
-        if (animation.fromFrame) {
-            Rect a = *animation.fromFrame, b = view->frame();
+        std::optional<Point> boundsOrigin;
+        if (animation.from.frame) {
+            Rect a = *animation.from.frame, b = view->frame();
             frame = Rect(mix(a.minX(), b.minX(), e), mix(a.minY(), b.minY(), e), mix(a.width(), b.width(), e),
                          mix(a.height(), b.height(), e));
         }
-        if (animation.fromAlpha) alpha = mix(*animation.fromAlpha, view->alpha(), e);
-        view->setPresentation(frame, alpha);
+        if (animation.from.alpha) alpha = mix(*animation.from.alpha, view->alpha(), e);
+        if (animation.from.boundsOrigin) {
+            Point a = *animation.from.boundsOrigin, b = view->bounds().origin;
+            boundsOrigin = Point{mix(a.x, b.x, e), mix(a.y, b.y, e)};
+        }
+        view->setPresentation(frame, alpha, boundsOrigin);
     }
     std::erase_if(animations_, [](const Animation& a) { return a.duration < 0; });
     for (auto& group : ended) finish(group, true);

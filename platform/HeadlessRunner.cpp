@@ -1,21 +1,26 @@
 #include "platform/HeadlessRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 
 #include "platform/BackgroundActivity.h"
 #include "platform/Button.h"
+#include "platform/CellScrollView.h"
 #include "platform/Clock.h"
+#include "platform/CollectionView.h"
 #include "platform/Image.h"
 #include "platform/KeyInput.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
+#include "platform/RefreshControl.h"
 #include "platform/Responder.h"
 #include "platform/RunLoop.h"
 #include "platform/Screen.h"
 #include "platform/Script.h"
 #include "platform/Toolbar.h"
+#include "platform/TableView.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
 #include "platform/ViewTreeDump.h"
@@ -63,6 +68,29 @@ std::shared_ptr<NavigationController> navigationOfTopScreen() {
     if (auto navigation = std::dynamic_pointer_cast<NavigationController>(screen)) return navigation;
     return screen->navigationController();
 }
+
+// `point` in the view's own space, in screen points.
+Point screenPointOf(const View& view, Point point) {
+    Point inWindow = view.convertPointToView(point, nullptr);
+    Rect windowFrame = view.window() ? view.window()->frame() : Rect{};
+    return {inWindow.x + windowFrame.minX(), inWindow.y + windowFrame.minY()};
+}
+
+// The table or grid of the screen on top: its root view when it is one,
+// else the topmost one shown inside it.
+std::shared_ptr<CellScrollView> topmostTableOrGrid() {
+    auto screen = ScreenStack::ofKeyWindow().topmost();
+    if (!screen || !screen->isViewLoaded()) return nullptr;
+    std::shared_ptr<CellScrollView> found;
+    visitTopmostFirst(*screen->view(), [&](const View& view) {
+        auto cells = std::dynamic_pointer_cast<const CellScrollView>(view.shared_from_this());
+        if (cells) found = std::const_pointer_cast<CellScrollView>(cells);
+        return static_cast<bool>(found);
+    });
+    return found;
+}
+
+constexpr double kDragStep = 20;
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(std::filesystem::path outDirectory, std::shared_ptr<VirtualClock> clock)
@@ -172,6 +200,39 @@ bool HeadlessRunner::findBackButtonCenter(Point& center) const {
     return true;
 }
 
+int HeadlessRunner::tapRow(const ScriptCommand& command) {
+    auto view = topmostTableOrGrid();
+    if (!view) return fail(command, kExitBadCommand, "the top screen shows no table or grid");
+    const IndexPath path{static_cast<std::int64_t>(command.numbers[0]), static_cast<std::int64_t>(command.numbers[1])};
+    const std::string named = std::to_string(path.section) + " " + std::to_string(path.row);
+    Rect target;
+    if (auto table = std::dynamic_pointer_cast<TableView>(view)) {
+        if (path.row >= table->numberOfRowsInSection(path.section))
+            return fail(command, kExitBadCommand, "the table has no row " + named);
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
+        target = table->rectForRowAtIndexPath(path);
+    } else if (auto grid = std::dynamic_pointer_cast<CollectionView>(view)) {
+        if (path.row >= grid->numberOfItemsInSection(path.section))
+            return fail(command, kExitBadCommand, "the grid has no item " + named);
+        target = grid->frameForItemAtIndexPath(path);
+        grid->scrollRectToVisible(target, false);
+    }
+    RunLoop::shared().runOnce();
+    // The middle of the part on show (all of it, unless it is taller than the view).
+    const Rect shown = target.intersection(view->bounds());
+    if (shown.isEmpty()) return fail(command, kExitBadCommand, named + " has no area to tap");
+    tapAt(screenPointOf(*view, shown.center()));
+    return kExitOk;
+}
+
+void HeadlessRunner::dragVertically(const View& view, double dy) {
+    const Point start = screenPointOf(view, view.bounds().center());
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(dy) / kDragStep)));
+    touch(TouchPhase::Began, start);
+    for (int step = 1; step <= steps; ++step) touch(TouchPhase::Moved, {start.x, start.y + dy * step / steps});
+    touch(TouchPhase::Ended, {start.x, start.y + dy});
+}
+
 int HeadlessRunner::execute(const ScriptCommand& command) {
     const auto& n = command.numbers;
     const std::string& name = command.name;
@@ -226,9 +287,15 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
             written = static_cast<bool>(out);
         }
         if (!written) return fail(command, kExitFailed, "cannot write " + path.string());
-    } else {
-        // tap-row, scroll, pull: they need tables.
-        return fail(command, kExitBadCommand, "not available yet");
+    } else if (name == "tap-row") {
+        return tapRow(command);
+    } else if (name == "scroll" || name == "pull") {
+        auto view = topmostTableOrGrid();
+        if (!view) return fail(command, kExitBadCommand, "the top screen shows no table or grid");
+        if (name == "pull" && !view->refreshControl())
+            return fail(command, kExitBadCommand, "the top screen's table has no refresh control");
+        // A point more than needed, so rounding cannot fall short of the pull.
+        dragVertically(*view, name == "scroll" ? n[0] : view->pullDistanceToRefresh() + 1);
     }
     return kExitOk;
 }

@@ -9,7 +9,9 @@
 
 namespace ui {
 
+class CellScrollView;
 class VirtualClock;
+class View;
 class Window;
 struct Script;
 struct ScriptCommand;
@@ -43,6 +45,10 @@ private:
     bool findTextCenter(const std::string& text, Point& center) const;
     bool findOutletCenter(const std::string& outlet, Point& center) const;
     bool findBackButtonCenter(Point& center) const;
+    int tapRow(const ScriptCommand& command);
+    // A finger goes down on the middle of `view`, moves `dy` points down
+    // (up when negative) in small steps and lifts.
+    void dragVertically(const View& view, double dy);
 
     std::filesystem::path outDirectory_;
     std::shared_ptr<VirtualClock> clock_;

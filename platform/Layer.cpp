@@ -34,9 +34,9 @@ void Layer::setMasksToBounds(bool masks) {
 
 void Layer::renderInContext(GraphicsContext& context) const {
     context.saveGState();
-    Rect bounds = owner_.bounds();
-    // The bounds' origin lands on the context's origin.
-    context.translateCTM(-bounds.minX(), -bounds.minY());
+    // The bounds' origin, as shown, lands on the context's origin.
+    Point origin = owner_.presentationBoundsOrigin();
+    context.translateCTM(-origin.x, -origin.y);
     owner_.paintContents(context);
     context.restoreGState();
 }

@@ -9,13 +9,18 @@
 #include "platform/BarButtonItem.h"
 #include "platform/Bundle.h"
 #include "platform/ClassRegistry.h"
+#include "platform/CollectionView.h"
+#include "platform/CollectionViewCell.h"
 #include "platform/Control.h"
 #include "platform/Image.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/RefreshControl.h"
 #include "platform/Screen.h"
 #include "platform/StoryboardSegue.h"
 #include "platform/StoryboardSegueTemplate.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/TemplateValue.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
@@ -36,8 +41,13 @@ constexpr const char* kNavigationControllerKind = "navigationController";
 constexpr const char* kPerformSelector = "perform:";
 
 const std::map<std::string, std::string>& elementClasses() {
-    static const std::map<std::string, std::string> classes{
-        {"view", "View"}, {"label", "Label"}, {"button", "Button"}, {"imageView", "ImageView"}, {"textField", "TextField"}};
+    static const std::map<std::string, std::string> classes{{"view", "View"},
+                                                            {"label", "Label"},
+                                                            {"button", "Button"},
+                                                            {"imageView", "ImageView"},
+                                                            {"textField", "TextField"},
+                                                            {"tableView", "TableView"},
+                                                            {"collectionView", "CollectionView"}};
     return classes;
 }
 
@@ -73,9 +83,11 @@ std::shared_ptr<ViewController> makeController(pugi::xml_node scene) {
 // toolbar items, actions and segues. Collects the first error.
 class SceneBuilder {
 public:
-    SceneBuilder(const Storyboard::Document& document, const std::shared_ptr<Storyboard>& storyboard,
-                 ViewController& controller)
-        : document_(document), storyboard_(storyboard), controller_(controller) {}
+    // Outlets, actions and segues go to `controller`; there is none inside a
+    // prototype, where they are refused.
+    SceneBuilder(std::shared_ptr<const Storyboard::Document> document, std::shared_ptr<Storyboard> storyboard,
+                 ViewController* controller)
+        : document_(std::move(document)), storyboard_(std::move(storyboard)), controller_(controller) {}
 
     // The navigation item, the toolbar items and the scene's own segues.
     bool configureController(pugi::xml_node scene) {
@@ -89,7 +101,7 @@ public:
                     if (!item) return false;
                     items.push_back(item);
                 }
-                controller_.setToolbarItems(std::move(items));
+                controller_->setToolbarItems(std::move(items));
             }
             if (name == "segue") {
                 if (child.attribute("identifier").as_string()[0] == '\0')
@@ -102,17 +114,35 @@ public:
 
     std::shared_ptr<View> build(pugi::xml_node node) {
         std::string className = node.attribute("class").as_string();
-        auto known = elementClasses().find(node.name());
         if (className.empty()) {
+            auto known = elementClasses().find(node.name());
             if (known == elementClasses().end()) return fail(node, std::string("unknown element <") + node.name() + ">");
             className = known->second;
         }
+        return buildAs(node, className);
+    }
+
+    // A cell made from a prototype node, `size` large.
+    std::shared_ptr<ReusableCell> buildCell(pugi::xml_node node, const std::string& className, Size size) {
+        auto view = buildAs(node, className);
+        if (!view) return nullptr;
+        auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
+        if (!cell) return fail(node, "prototype class \"" + className + "\" is not a cell class");
+        cell->setFrame({{0, 0}, size});
+        cell->layoutIfNeeded();
+        return cell;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    std::shared_ptr<View> buildAs(pugi::xml_node node, const std::string& className) {
         auto view = std::dynamic_pointer_cast<View>(ClassRegistry::shared().create(className));
         if (!view) return fail(node, "\"" + className + "\" is not a registered view class");
 
         for (auto attribute : node.attributes()) {
             std::string name = attribute.name(), value = attribute.value();
-            if (name == "class") continue;
+            if (name == "class" || (std::string(node.name()) == "prototype" && isPrototypeAttribute(name))) continue;
             if (name == "outlet") {
                 if (!connectOutlet(node, value, view)) return nullptr;
                 view->setOutletName(value);
@@ -122,22 +152,92 @@ public:
                 !ClassRegistry::shared().setProperty(*view, className, name, value))
                 return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for " + className);
         }
+        // A cell's parts go into its content view.
+        auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
+        auto* cells = dynamic_cast<CellScrollView*>(view.get());
         for (auto child : elements(node)) {
             std::string name = child.name();
+            if (cells) {
+                if (!addCellScrollViewPart(*cells, child)) return nullptr;
+                continue;
+            }
             if (name == "action" || name == "segue") {
                 if (!attachToControl(*view, child)) return nullptr;
                 continue;
             }
             auto subview = build(child);
             if (!subview) return nullptr;
-            view->addSubview(subview);
+            (cell ? cell->contentView() : view)->addSubview(subview);
         }
         return view;
     }
 
-    const std::string& error() const { return error_; }
+    static bool isPrototypeAttribute(const std::string& name) { return name == "reuseIdentifier" || name == "height"; }
 
-private:
+    // What a tableView or collectionView holds: prototypes, a refresh control
+    // and (tables) a table header view.
+    bool addCellScrollViewPart(CellScrollView& owner, pugi::xml_node node) {
+        const std::string element = node.name();
+        auto* table = dynamic_cast<TableView*>(&owner);
+        const std::string ownerElement = table ? "tableView" : "collectionView";
+        if (element == "prototype") return addPrototype(owner, table, node);
+        if (element == "refreshControl") {
+            const std::string className = classOr(node, "RefreshControl");
+            auto view = buildAs(node, className);
+            if (!view) return false;
+            auto control = std::dynamic_pointer_cast<RefreshControl>(view);
+            if (!control) return failed(node, "\"" + className + "\" is not a RefreshControl class");
+            owner.setRefreshControl(control);
+            return true;
+        }
+        if (element == "tableHeaderView" && table) {
+            auto header = buildAs(node, classOr(node, "View"));
+            if (!header) return false;
+            table->setTableHeaderView(header);
+            return true;
+        }
+        return failed(node, "<" + ownerElement + "> cannot hold <" + element + ">; it holds " +
+                                (table ? "<prototype>, <refreshControl> and <tableHeaderView>"
+                                       : "<prototype> and <refreshControl>") +
+                                " elements");
+    }
+
+    bool addPrototype(CellScrollView& owner, TableView* table, pugi::xml_node node) {
+        const std::string identifier = node.attribute("reuseIdentifier").as_string();
+        if (identifier.empty()) return failed(node, "a <prototype> needs a reuseIdentifier");
+        const std::string cellClass = classOr(node, table ? "TableViewCell" : "CollectionViewCell");
+        Size size = table ? Size{table->bounds().width(), table->rowHeight()}
+                          : static_cast<CollectionView&>(owner).collectionViewLayout().itemSize;
+        if (auto height = node.attribute("height")) {
+            auto number = parseNumber(height.as_string());
+            if (!table || !number || *number < 0)
+                return failed(node, std::string("bad prototype height=\"") + height.as_string() +
+                                        "\" (rows only: a number of points)");
+            size.height = *number;
+        }
+        // Built once now, so a mistake shows when the template loads.
+        SceneBuilder check(document_, nullptr, nullptr);
+        auto cell = check.buildCell(node, cellClass, size);
+        if (!cell) {
+            error_ = check.error();
+            return false;
+        }
+        const bool fits = table ? dynamic_cast<TableViewCell*>(cell.get()) != nullptr
+                                : dynamic_cast<CollectionViewCell*>(cell.get()) != nullptr;
+        if (!fits)
+            return failed(node, "prototype class \"" + cellClass + "\" is not a " +
+                                    (table ? "TableViewCell" : "CollectionViewCell"));
+        owner.registerPrototype(identifier, [document = document_, node, cellClass, size] {
+            return SceneBuilder(document, nullptr, nullptr).buildCell(node, cellClass, size);
+        });
+        return true;
+    }
+
+    static std::string classOr(pugi::xml_node node, const std::string& fallback) {
+        std::string className = node.attribute("class").as_string();
+        return className.empty() ? fallback : className;
+    }
+
     static bool applyViewProperty(View& view, const std::string& name, const std::string& value) {
         if (name == "frame") {
             auto rect = parseRect(value);
@@ -183,21 +283,22 @@ private:
     }
 
     bool connectOutlet(pugi::xml_node node, const std::string& outlet, const std::shared_ptr<Object>& value) {
-        if (ClassRegistry::shared().setOutlet(controller_, outlet, value)) return true;
-        return failed(node, "outlet \"" + outlet + "\" is not an outlet of " + controller_.className());
+        if (!controller_) return failed(node, "outlets cannot be set inside a prototype");
+        if (ClassRegistry::shared().setOutlet(*controller_, outlet, value)) return true;
+        return failed(node, "outlet \"" + outlet + "\" is not an outlet of " + controller_->className());
     }
 
     bool checkSelector(pugi::xml_node node, const std::string& selector) {
-        if (ClassRegistry::shared().respondsToSelector(controller_, selector)) return true;
-        return failed(node, "\"" + selector + "\" is not an action of " + controller_.className());
+        if (ClassRegistry::shared().respondsToSelector(*controller_, selector)) return true;
+        return failed(node, "\"" + selector + "\" is not an action of " + controller_->className());
     }
 
     bool configureNavigationItem(pugi::xml_node node) {
-        auto& item = *controller_.navigationItem();
+        auto& item = *controller_->navigationItem();
         for (auto attribute : node.attributes()) {
             std::string name = attribute.name(), value = attribute.value();
             if (name == "title") {
-                controller_.setTitle(value);
+                controller_->setTitle(value);
             } else if (name == "backButtonTitle") {
                 item.setBackButtonTitle(value);
             } else if (name == "hidesNavigationBar" && parseBool(value)) {
@@ -226,7 +327,7 @@ private:
         auto kind = kinds.find(node.attribute("style").as_string("plain"));
         if (kind == kinds.end())
             return fail(node, std::string("bad style=\"") + node.attribute("style").as_string() + "\" for barButtonItem");
-        auto item = std::make_shared<BarButtonItem>(kind->second, "", controller_.weak_from_this(), "");
+        auto item = std::make_shared<BarButtonItem>(kind->second, "", controller_->weak_from_this(), "");
         for (auto attribute : node.attributes()) {
             std::string name = attribute.name(), value = attribute.value();
             if (name == "style") continue;
@@ -257,6 +358,7 @@ private:
     }
 
     bool attachToControl(View& view, pugi::xml_node node) {
+        if (!controller_) return failed(node, "actions and segues cannot be set inside a prototype");
         auto* control = dynamic_cast<Control*>(&view);
         if (!control) return failed(node, std::string("<") + node.name() + "> belongs in a control");
         if (std::string(node.name()) == "segue") {
@@ -273,7 +375,7 @@ private:
             events = static_cast<ControlEvents>(*number);
         }
         if (!checkSelector(node, selector)) return false;
-        control->addTarget(controller_.shared_from_this(), selector, events);
+        control->addTarget(controller_->shared_from_this(), selector, events);
         return true;
     }
 
@@ -289,19 +391,19 @@ private:
         if (kind == kinds.end()) return fail(node, "unknown segue kind \"" + kindName + "\"");
         if ((kind->second == SegueKind::Custom) == className.empty())
             return fail(node, "a custom segue, and only a custom one, names its class");
-        if (!document_.scenes.count(destination))
+        if (!document_->scenes.count(destination))
             return fail(node, "segue destination \"" + destination + "\" is not a scene");
         for (auto attribute : node.attributes()) {
             std::string name = attribute.name();
             if (name != "kind" && name != "class" && name != "destination" && name != "identifier")
                 return fail(node, "unknown property " + name + " for segue");
         }
-        auto source = controller_.sharedAs<ViewController>();
+        auto source = controller_->sharedAs<ViewController>();
         auto segue = std::make_shared<StoryboardSegueTemplate>(node.attribute("identifier").as_string(), kind->second,
                                                                className, destination, storyboard_, source);
         if (!segue->makeSegue(source, source))
             return fail(node, "\"" + className + "\" is not a registered segue class");
-        controller_.addSegueTemplate(segue);
+        controller_->addSegueTemplate(segue);
         return segue;
     }
 
@@ -312,14 +414,14 @@ private:
 
     std::nullptr_t fail(pugi::xml_node node, const std::string& message) {
         if (error_.empty())
-            error_ = document_.fileName + ": scene element at offset " + std::to_string(node.offset_debug()) + ": " +
+            error_ = document_->fileName + ": scene element at offset " + std::to_string(node.offset_debug()) + ": " +
                      message;
         return nullptr;
     }
 
-    const Storyboard::Document& document_;
+    std::shared_ptr<const Storyboard::Document> document_;
     std::shared_ptr<Storyboard> storyboard_;
-    ViewController& controller_;
+    ViewController* controller_;
     std::string error_;
 };
 
@@ -343,7 +445,7 @@ std::string checkNavigationScene(const Storyboard::Document& document, const std
 Storyboard::~Storyboard() = default;
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name, std::string& error) {
-    auto document = std::make_unique<Document>();
+    auto document = std::make_shared<Document>();
     document->fileName = name + ".storyboard";
     auto contents = Bundle::mainBundle().contentsOfResource(name, "storyboard");
     if (!contents) {
@@ -386,10 +488,20 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& na
                     "\" is not a registered controller class";
             return nullptr;
         }
-        SceneBuilder builder(*board->document_, board, *controller);
+        SceneBuilder builder(board->document_, board, controller.get());
         auto viewNode = rootViewNode(scene);
-        if (!builder.configureController(scene) || (viewNode && !builder.build(viewNode))) {
+        if (!builder.configureController(scene)) {
             error = builder.error();
+            return nullptr;
+        }
+        if (!viewNode) continue;
+        auto rootView = builder.build(viewNode);
+        if (!rootView) {
+            error = builder.error();
+            return nullptr;
+        }
+        if (auto problem = controller->rootViewProblem(*rootView); !problem.empty()) {
+            error = board->document_->fileName + ": scene \"" + id + "\": " + controller->className() + " " + problem;
             return nullptr;
         }
     }
@@ -412,7 +524,7 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerForScene(co
     auto controller = makeController(scene);
     controller->setStoryboardScene(shared_from_this(), sceneId);
     // The template was checked when it loaded, so configuring succeeds.
-    SceneBuilder(*document_, shared_from_this(), *controller).configureController(scene);
+    SceneBuilder(document_, shared_from_this(), controller.get()).configureController(scene);
     return controller;
 }
 
@@ -430,7 +542,7 @@ void Storyboard::loadViewForController(ViewController& controller) {
     if (scene == document_->scenes.end()) return;
     auto node = rootViewNode(scene->second);
     if (!node) return;
-    SceneBuilder builder(*document_, shared_from_this(), controller);
+    SceneBuilder builder(document_, shared_from_this(), &controller);
     // The template was checked when it loaded, so building succeeds.
     auto view = builder.build(node);
     if (!view) return;

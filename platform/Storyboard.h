@@ -38,9 +38,10 @@ class ViewController;
 // holds no views: it is a NavigationController (or the registered subclass
 // `class` names) whose root screen is the scene `root`.
 //
-// Views: element names label, button, imageView, textField and view stand for
-// those classes; a class attribute names any registered view class instead.
-// Attributes set properties; `outlet` connects the view to the controller.
+// Views: element names label, button, imageView, textField, view, tableView
+// and collectionView stand for those classes; a class attribute names any
+// registered view class instead. Attributes set properties; `outlet`
+// connects the view to the controller.
 //
 // navigationItem: title, backButtonTitle, hidesNavigationBar (true: the
 // screen fills the stack's height with the navigation bar faded out), and
@@ -61,6 +62,28 @@ class ViewController;
 // scene it is performed from code (performSegueWithIdentifier).
 //
 // Selectors stay as written ("goHome:").
+//
+// Tables and grids hold prototypes instead of subviews, and may hold a
+// refresh control and (tables) a table header view:
+//
+//   <tableView style="grouped" rowHeight="60" allowsMultipleSelection="true">
+//     <tableHeaderView frame="0 0 375 200"> ...views... </tableHeaderView>
+//     <refreshControl/>
+//     <prototype reuseIdentifier="friendCell" class="OptionalCellClass" height="120">
+//       <imageView tag="20" frame="10 10 100 100"/>
+//     </prototype>
+//   </tableView>
+//   <collectionView itemSize="50 50" spacing="8" insets="10 10 10 10">
+//     <prototype reuseIdentifier="colorCell"/>
+//   </collectionView>
+//
+// A prototype's subviews (frames relative to the cell) are built anew for
+// every cell dequeued with its reuse identifier, into the cell's content
+// view. A row prototype is as wide as the table and `height` high (default:
+// the table's row height); a grid prototype is the layout's item size.
+// Outlets cannot be set inside a prototype. A scene whose controller is a
+// TableViewController (CollectionViewController) needs a tableView
+// (collectionView) root.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
     // Loads and checks the template: every scene is built once, so an unknown
@@ -85,7 +108,8 @@ public:
 
 private:
     Storyboard() = default;
-    std::unique_ptr<Document> document_;
+    // Shared with the prototypes' cell makers, which build from it later.
+    std::shared_ptr<Document> document_;
 };
 
 }  // namespace ui

@@ -40,6 +40,18 @@ std::optional<Rect> parseRect(const std::string& text) {
     return Rect((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
 }
 
+std::optional<Size> parseSize(const std::string& text) {
+    auto numbers = parseNumbers(text);
+    if (!numbers || numbers->size() != 2) return std::nullopt;
+    return Size{(*numbers)[0], (*numbers)[1]};
+}
+
+std::optional<EdgeInsets> parseEdgeInsets(const std::string& text) {
+    auto numbers = parseNumbers(text);
+    if (!numbers || numbers->size() != 4) return std::nullopt;
+    return EdgeInsets{(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]};
+}
+
 std::optional<Color> parseColor(const std::string& text) {
     auto numbers = parseNumbers(text);
     if (!numbers) return std::nullopt;

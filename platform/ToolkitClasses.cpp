@@ -2,12 +2,20 @@
 
 #include "platform/Button.h"
 #include "platform/ClassRegistry.h"
+#include "platform/CollectionView.h"
+#include "platform/CollectionViewCell.h"
+#include "platform/CollectionViewController.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/KeyboardManager.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/StoryboardSegueTemplate.h"
+#include "platform/RefreshControl.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewController.h"
 #include "platform/TemplateValue.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
@@ -35,6 +43,119 @@ std::optional<std::shared_ptr<const Image>> parseImage(const std::string& name) 
     auto image = Image::imageNamed(name);
     if (!image) return std::nullopt;
     return image;
+}
+
+// A value from a fixed list of names.
+template <class Value>
+std::function<std::optional<Value>(const std::string&)> oneOf(std::vector<std::pair<std::string, Value>> names) {
+    return [names = std::move(names)](const std::string& text) -> std::optional<Value> {
+        for (const auto& [name, value] : names)
+            if (name == text) return value;
+        return std::nullopt;
+    };
+}
+
+// A length of points, not negative.
+std::optional<double> parseLength(const std::string& text) {
+    auto number = parseNumber(text);
+    if (!number || *number < 0) return std::nullopt;
+    return number;
+}
+
+// Changes one field of a grid's layout.
+template <class Value>
+std::function<void(CollectionView&, const Value&)> layoutField(void (*change)(CollectionViewFlowLayout&,
+                                                                              const Value&)) {
+    return [change](CollectionView& grid, const Value& value) {
+        auto layout = grid.collectionViewLayout();
+        change(layout, value);
+        grid.setCollectionViewLayout(layout);
+    };
+}
+
+// ScrollView, TableView, CollectionView, their cells, RefreshControl and the
+// table and grid controllers.
+void registerTableAndGridClasses() {
+    ClassBuilder<ScrollView>("View")
+        .property("scrollEnabled",
+                  parsed<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setScrollEnabled(on); }))
+        .property("alwaysBounceVertical",
+                  parsed<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setAlwaysBounceVertical(on); }))
+        .property("contentInset",
+                  parsed<ScrollView, EdgeInsets>(parseEdgeInsets,
+                                                 [](ScrollView& v, const EdgeInsets& i) { v.setContentInset(i); }))
+        .add();
+
+    ClassBuilder<CellScrollView>("ScrollView")
+        .property("allowsSelection",
+                  parsed<CellScrollView, bool>(parseBool, [](CellScrollView& v, bool on) { v.setAllowsSelection(on); }))
+        .property("allowsMultipleSelection",
+                  parsed<CellScrollView, bool>(parseBool,
+                                               [](CellScrollView& v, bool on) { v.setAllowsMultipleSelection(on); }))
+        .add();
+
+    using Style = TableView::Style;
+    using Separator = TableView::SeparatorStyle;
+    ClassBuilder<TableView>("CellScrollView")
+        .property("style",
+                  parsed<TableView, Style>(oneOf<Style>({{"plain", Style::Plain}, {"grouped", Style::Grouped}}),
+                                           [](TableView& t, Style style) { t.setStyle(style); }))
+        .property("rowHeight",
+                  parsed<TableView, double>(parseLength, [](TableView& t, double h) { t.setRowHeight(h); }))
+        .property("sectionHeaderHeight",
+                  parsed<TableView, double>(parseLength, [](TableView& t, double h) { t.setSectionHeaderHeight(h); }))
+        .property("separatorStyle",
+                  parsed<TableView, Separator>(
+                      oneOf<Separator>({{"none", Separator::None}, {"singleLine", Separator::SingleLine}}),
+                      [](TableView& t, Separator style) { t.setSeparatorStyle(style); }))
+        .add();
+
+    ClassBuilder<CollectionView>("CellScrollView")
+        .property("itemSize",
+                  parsed<CollectionView, Size>(
+                      parseSize, layoutField<Size>([](auto& layout, const Size& size) { layout.itemSize = size; })))
+        .property("spacing",
+                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                                                     layout.minimumInteritemSpacing = d;
+                                                     layout.minimumLineSpacing = d;
+                                                 })))
+        .property("interitemSpacing",
+                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                                                     layout.minimumInteritemSpacing = d;
+                                                 })))
+        .property("lineSpacing",
+                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                                                     layout.minimumLineSpacing = d;
+                                                 })))
+        .property("insets", parsed<CollectionView, EdgeInsets>(
+                                parseEdgeInsets, layoutField<EdgeInsets>([](auto& layout, const EdgeInsets& insets) {
+                                    layout.sectionInset = insets;
+                                })))
+        .add();
+
+    using Accessory = TableViewCell::AccessoryType;
+    using Selection = TableViewCell::SelectionStyle;
+    ClassBuilder<TableViewCell>("View")
+        .property("text",
+                  [](TableViewCell& cell, const std::string& text) {
+                      cell.textLabel()->setText(text);
+                      return true;
+                  })
+        .property("accessoryType", parsed<TableViewCell, Accessory>(
+                                       oneOf<Accessory>({{"none", Accessory::None},
+                                                         {"disclosureIndicator", Accessory::DisclosureIndicator},
+                                                         {"checkmark", Accessory::Checkmark}}),
+                                       [](TableViewCell& cell, Accessory type) { cell.setAccessoryType(type); }))
+        .property("selectionStyle", parsed<TableViewCell, Selection>(
+                                        oneOf<Selection>({{"none", Selection::None}, {"default", Selection::Default}}),
+                                        [](TableViewCell& cell, Selection style) { cell.setSelectionStyle(style); }))
+        .add();
+    ClassBuilder<CollectionViewCell>("View").add();
+    ClassBuilder<RefreshControl>("View").add();
+
+    // Controllers of the system's screens name these as their superclass.
+    ClassBuilder<TableViewController>().add();
+    ClassBuilder<CollectionViewController>().add();
 }
 }  // namespace
 
@@ -90,6 +211,8 @@ void registerToolkitClasses() {
         .property("image", parsed<ImageView, std::shared_ptr<const Image>>(
                                parseImage, [](ImageView& v, auto image) { v.setImage(image); }))
         .add();
+
+    registerTableAndGridClasses();
 }
 
 }  // namespace ui

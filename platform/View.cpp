@@ -39,11 +39,14 @@ void View::setFrame(const Rect& frame) {
 void View::setBounds(const Rect& bounds) {
     if (bounds == bounds_) return;
     Rect frameNow = frame();
+    Point oldOrigin = presentationBoundsOrigin();
     damageVisualExtent();
     bool resized = bounds.size != bounds_.size;
+    bool moved = bounds.origin != bounds_.origin;
     bounds_ = bounds;
     // The centre stays; the frame grows or shrinks around it.
     center_ = frameNow.center();
+    if (moved) Animator::shared().viewBoundsOriginChanged(*this, oldOrigin);
     damageVisualExtent();
     if (resized) setNeedsLayout();
 }
@@ -206,7 +209,8 @@ void View::setNeedsDisplayInRect(const Rect& rect) {
     Rect r = rect;
     for (const View* v = this; v->superview_; v = v->superview_) {
         Rect f = v->presentationFrame();
-        r = r.offsetBy(f.minX() - v->bounds_.minX(), f.minY() - v->bounds_.minY());
+        Point origin = v->presentationBoundsOrigin();
+        r = r.offsetBy(f.minX() - origin.x, f.minY() - origin.y);
         if (v->layer_.masksToBounds()) r = r.intersection(f);
         if (r.isEmpty()) return;
     }
@@ -219,8 +223,9 @@ Rect View::paintedExtent() const {
     // unless the view masks them.
     if (layer_.masksToBounds()) return f;
     Rect extent = f;
+    Point origin = presentationBoundsOrigin();
     for (const auto& subview : subviews_) {
-        Rect sub = subview->paintedExtent().offsetBy(f.minX() - bounds_.minX(), f.minY() - bounds_.minY());
+        Rect sub = subview->paintedExtent().offsetBy(f.minX() - origin.x, f.minY() - origin.y);
         extent = extent.united(sub);
     }
     return extent;
@@ -244,7 +249,8 @@ void View::paint(GraphicsContext& context) const {
     context.saveGState();
     context.translateCTM(f.minX(), f.minY());
     if (alpha < 1) context.beginTransparencyLayer(alpha);
-    context.translateCTM(-bounds_.minX(), -bounds_.minY());
+    Point origin = presentationBoundsOrigin();
+    context.translateCTM(-origin.x, -origin.y);
     paintContents(context);
     if (alpha < 1) context.endTransparencyLayer();
     context.restoreGState();
@@ -254,21 +260,23 @@ void View::paintContents(GraphicsContext& context) const {
     Rect clip = context.clipBounds();
     if (clip.isEmpty()) return;
     const double radius = layer_.cornerRadius();
-    if (backgroundColor_ && backgroundColor_->alpha() > 0 && clip.intersects(bounds_)) {
+    // The bounds as shown: an animated scroll moves their origin on screen.
+    const Rect shown(presentationBoundsOrigin(), bounds_.size);
+    if (backgroundColor_ && backgroundColor_->alpha() > 0 && clip.intersects(shown)) {
         context.setFillColor(*backgroundColor_);
         context.beginPath();
-        context.addRoundedRect(bounds_, radius);
+        context.addRoundedRect(shown, radius);
         context.fillPath();
     }
     context.saveGState();
-    if (layer_.masksToBounds()) context.clipToRoundedRect(bounds_, radius);
+    if (layer_.masksToBounds()) context.clipToRoundedRect(shown, radius);
     Rect dirty = context.clipBounds();
     if (!dirty.isEmpty()) {
-        if (dirty.intersects(bounds_)) {
+        if (dirty.intersects(shown)) {
             // A view's own drawing stays inside its bounds, as its damage does.
             context.saveGState();
-            context.clipToRect(bounds_);
-            const_cast<View*>(this)->drawRect(context, dirty.intersection(bounds_));
+            context.clipToRect(shown);
+            const_cast<View*>(this)->drawRect(context, dirty.intersection(shown));
             context.restoreGState();
         }
         for (const auto& subview : subviews_)
@@ -276,13 +284,13 @@ void View::paintContents(GraphicsContext& context) const {
     }
     context.restoreGState();
     const double border = layer_.borderWidth();
-    if (border > 0 && clip.intersects(bounds_)) {
+    if (border > 0 && clip.intersects(shown)) {
         // The ring between the rounded bounds and the rounded inner edge, filled
         // rather than stroked: Cairo fills cut by a clip keep their pixels.
         context.setFillColor(layer_.borderColor());
         context.beginPath();
-        context.addRoundedRect(bounds_, radius);
-        context.addRoundedRect(bounds_.insetBy(border, border), std::max(0.0, radius - border));
+        context.addRoundedRect(shown, radius);
+        context.addRoundedRect(shown.insetBy(border, border), std::max(0.0, radius - border));
         context.fillPathEvenOdd();
     }
 }
@@ -315,10 +323,13 @@ Rect View::presentationFrame() const { return presentationFrame_.value_or(frame(
 
 double View::presentationAlpha() const { return presentationAlpha_.value_or(alpha_); }
 
-void View::setPresentation(std::optional<Rect> frame, std::optional<double> alpha) {
+Point View::presentationBoundsOrigin() const { return presentationBoundsOrigin_.value_or(bounds_.origin); }
+
+void View::setPresentation(std::optional<Rect> frame, std::optional<double> alpha, std::optional<Point> boundsOrigin) {
     damageVisualExtent();
     presentationFrame_ = frame;
     presentationAlpha_ = alpha;
+    presentationBoundsOrigin_ = boundsOrigin;
     damageVisualExtent();
 }
 

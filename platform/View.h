@@ -102,6 +102,14 @@ public:
     virtual std::shared_ptr<View> hitTest(Point point, const Event* event);
     virtual bool pointInside(Point point, const Event* event) const;
 
+    // Touch capture. Each event of a touch sequence is first shown to the view
+    // hit at touch-down and then to its superviews, innermost first; one that
+    // answers true takes the rest of the sequence over: the touched view gets
+    // touchesCancelled, the capturing view didCaptureTouch, and the events that
+    // follow go to the capturing view. A scroll view captures a drag this way.
+    virtual bool interceptsTouch(const Touch& /*touch*/) { return false; }
+    virtual void didCaptureTouch(const Touch& /*touch*/) {}
+
     // Painting. These only mark damage; the window repaints it once a frame.
     void setNeedsDisplay();
     // `rect` in this view's own space.
@@ -130,8 +138,10 @@ public:
     static void animateWithDuration(double duration, const std::function<void()>& animations,
                                     std::function<void(bool)> completion = {});
     // What is on screen while an animation runs; the model value otherwise.
+    // The frame is in superview space, the bounds origin in own space.
     Rect presentationFrame() const;
     double presentationAlpha() const;
+    Point presentationBoundsOrigin() const;
 
     // The controller whose root view this is, if any.
     ViewController* viewController() const { return controller_; }
@@ -146,7 +156,7 @@ public:
     virtual void describe(nlohmann::ordered_json& into) const;
 
     // Toolkit use: the animator sets and clears what is on screen.
-    void setPresentation(std::optional<Rect> frame, std::optional<double> alpha);
+    void setPresentation(std::optional<Rect> frame, std::optional<double> alpha, std::optional<Point> boundsOrigin);
 
 protected:
     virtual void didMoveToWindow() {}
@@ -176,6 +186,7 @@ private:
     std::string outletName_;
     std::optional<Rect> presentationFrame_;
     std::optional<double> presentationAlpha_;
+    std::optional<Point> presentationBoundsOrigin_;
 };
 
 }  // namespace ui

@@ -65,6 +65,10 @@ public:
     const std::string& title() const { return title_; }
     virtual void setTitle(const std::string& title);
 
+    // Template use: why `root` cannot be this controller's root view, as a
+    // phrase ("needs a tableView as its root view"); empty when it can.
+    virtual std::string rootViewProblem(const View& /*root*/) const { return {}; }
+
     std::shared_ptr<Storyboard> storyboard() const { return storyboard_.lock(); }
     // Template use: the scene this controller's view comes from.
     void setStoryboardScene(const std::shared_ptr<Storyboard>& storyboard, std::string sceneId);

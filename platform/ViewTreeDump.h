@@ -27,7 +27,11 @@ struct ScreenStack {
 // {"screen": {...}, "stack": [...], "presented": [...], "root": VIEW} of the
 // key window: "stack" and "presented" list class names in order; each VIEW
 // has class, frame in screen points, tag, hidden, alpha, subviews, and what
-// its class adds (text, title, image, ...).
+// its class adds (text, title, image, ...). Scroll views add contentOffset
+// and contentSize; tables add style, sections (title and rows), visibleRows
+// and selectedRows as [section, row] pairs; grids sections (items),
+// visibleItems and selectedItems; cells their reuse identifier and selected
+// and highlighted states.
 nlohmann::ordered_json dumpScreen();
 nlohmann::ordered_json dumpView(const View& view);
 

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 
 namespace ui {
@@ -56,9 +57,11 @@ bool Window::sendTouch(TouchPhase phase, Point point, double timestamp) {
         touch_ = std::make_shared<Touch>(point, timestamp);
         touch_->setView(target);
         touchTarget_ = target;
+        captured_ = false;
     }
     if (!touch_ || !touchTarget_) return false;
     touch_->update(phase, point, timestamp);
+    if (!captured_) offerTouchForCapture(timestamp);
     // Keep target and touch alive through the callback, which may remove the
     // view from the window.
     auto target = touchTarget_;
@@ -77,6 +80,35 @@ bool Window::sendTouch(TouchPhase phase, Point point, double timestamp) {
         touchTarget_.reset();
     }
     return true;
+}
+
+void Window::offerTouchForCapture(double timestamp) {
+    // Keep the chain alive: a view may leave the tree during the offers.
+    std::vector<std::shared_ptr<View>> chain;
+    for (View* view = touchTarget_.get(); view && view != this; view = view->superview())
+        chain.push_back(view->sharedAs<View>());
+    for (const auto& view : chain) {
+        if (!view->interceptsTouch(*touch_)) continue;
+        auto touched = touchTarget_;
+        auto touch = touch_;
+        TouchSet touches({touch});
+        Event event(touches, timestamp);
+        // The touched view lets go first, then the capturing view takes over.
+        touched->touchesCancelled(touches, &event);
+        captured_ = true;
+        touchTarget_ = view;
+        view->didCaptureTouch(*touch);
+        return;
+    }
+}
+
+bool Window::sendScrollWheel(Point point, Point delta) {
+    auto target = hitTest(point, nullptr);
+    for (View* view = target.get(); view; view = view->superview()) {
+        auto* scrollView = dynamic_cast<ScrollView*>(view);
+        if (scrollView && scrollView->scrollBy(delta)) return true;
+    }
+    return false;
 }
 
 }  // namespace ui

@@ -11,7 +11,8 @@ class ViewController;
 
 // The root of a view tree on the screen. It collects the damage of its tree
 // (window space) and delivers touches: the view hit at touch-down receives
-// the whole sequence, also when the finger leaves it (implicit capture).
+// the whole sequence, also when the finger leaves it (implicit capture),
+// unless a view on its way up takes the sequence over (View::interceptsTouch).
 class Window : public View {
 public:
     explicit Window(const Rect& frame = {});
@@ -37,15 +38,24 @@ public:
     // view received it.
     bool sendTouch(TouchPhase phase, Point point, double timestamp);
     bool isTracking() const { return static_cast<bool>(touch_); }
+    // A scroll wheel turned over `point` (window space): the innermost scroll
+    // view there moves its content by `delta` (content points). Returns
+    // whether one did.
+    bool sendScrollWheel(Point point, Point delta);
 
     Responder* nextResponder() const override { return nullptr; }
 
 private:
+    // Offers the touch to the touched view and its superviews; one that takes
+    // it becomes the target.
+    void offerTouchForCapture(double timestamp);
+
     std::shared_ptr<ViewController> rootViewController_;
     std::vector<Rect> damage_;
     bool canBecomeKey_ = true;
     std::shared_ptr<Touch> touch_;
     std::shared_ptr<View> touchTarget_;
+    bool captured_ = false;
 };
 
 }  // namespace ui

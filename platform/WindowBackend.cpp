@@ -28,6 +28,8 @@ namespace ui {
 
 namespace {
 constexpr Uint32 kFrameMilliseconds = 16;
+// Points the content moves per step of the wheel.
+constexpr double kWheelStep = 40;
 
 }  // namespace
 
@@ -79,6 +81,19 @@ void dismissTopPresentation() {
     if (!presented.empty()) presented.back()->presentationController()->userRequestedDismissal();
 }
 
+// The scroll view under the mouse moves; a turn of the wheel away from the
+// user shows earlier content.
+void sendWheel(const SDL_MouseWheelEvent& event) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Point point{double(x), double(y)};
+    auto window = Screen::mainScreen().windowForTouchAt(point);
+    if (!window) return;
+    const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    Rect frame = window->frame();
+    window->sendScrollWheel({point.x - frame.minX(), point.y - frame.minY()},
+                            {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
+}
 }  // namespace
 
 int WindowBackend::run(std::string& error) {
@@ -149,6 +164,7 @@ int WindowBackend::run(std::string& error) {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) pointer.release({double(event.button.x), double(event.button.y)}, now());
                 break;
+            case SDL_MOUSEWHEEL: sendWheel(event.wheel); break;
             case SDL_TEXTINPUT:
                 if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
                     input->insertText(event.text.text);

@@ -166,6 +166,55 @@ TEST_F(AnimatorTest, ANewAnimationTakesOverFromWhereTheViewIsShown) {
     EXPECT_EQ(secondCompletions, 1);
 }
 
+TEST_F(AnimatorTest, TheBoundsOriginIsShownMovingAndItsContentWithIt) {
+    auto child = View::create({0, 40, 20, 20});
+    child->setBackgroundColor(Color(0, 0, 1, 1));
+    view->addSubview(child);
+    int completed = 0;
+    View::animateWithDuration(
+        kDuration, [&] { view->setBounds({0, 40, 100, 100}); }, [&](bool finished) { completed += finished; });
+    EXPECT_EQ(view->bounds().origin, (ui::Point{0, 40}));
+    EXPECT_EQ(view->presentationBoundsOrigin(), (ui::Point{0, 0}));
+    EXPECT_EQ(view->presentationFrame(), kStart) << "the frame does not move";
+    ToolkitEnvironment::advance(kDuration / 2);
+    EXPECT_NEAR(view->presentationBoundsOrigin().y, 20, 1e-6) << "half way at half time";
+    // On screen the child has moved up by the shown origin, 20 and not 40.
+    ui::Screen::mainScreen().displayAll();
+    auto shot = ui::Screen::mainScreen().snapshot();
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {10, 30}), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {10, 10}), Color(1, 0, 0, 1)));
+    ToolkitEnvironment::advance(kDuration);
+    EXPECT_EQ(view->presentationBoundsOrigin(), (ui::Point{0, 40}));
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(AnimatorTest, StoppingTheBoundsOriginShowsTheModelAndLeavesOtherPropertiesMoving) {
+    std::vector<bool> completions;
+    View::animateWithDuration(
+        kDuration,
+        [&] {
+            view->setBounds({0, 40, 100, 100});
+            view->setAlpha(0.5);
+        },
+        [&](bool finished) { completions.push_back(finished); });
+    ToolkitEnvironment::advance(kDuration / 3);
+    ui::Animator::shared().stopBoundsOriginAnimation(*view);
+    EXPECT_EQ(view->presentationBoundsOrigin(), (ui::Point{0, 40}));
+    EXPECT_GT(view->presentationAlpha(), 0.5) << "the fade goes on";
+    EXPECT_TRUE(completions.empty());
+    ToolkitEnvironment::advance(kDuration);
+    EXPECT_EQ(view->presentationAlpha(), 0.5);
+    EXPECT_EQ(completions, std::vector<bool>{true});
+
+    // With nothing else moving, the block ends unfinished.
+    View::animateWithDuration(
+        kDuration, [&] { view->setBounds({0, 0, 100, 100}); }, [&](bool finished) { completions.push_back(finished); });
+    ui::Animator::shared().stopBoundsOriginAnimation(*view);
+    EXPECT_EQ(view->presentationBoundsOrigin(), (ui::Point{0, 0}));
+    EXPECT_FALSE(ui::Animator::shared().isAnimating());
+    EXPECT_EQ(completions, (std::vector<bool>{true, false}));
+}
+
 // Cancels its timer when the test ends, so it cannot fire in a later test.
 struct TimerGuard {
     std::shared_ptr<ui::Timer> timer;

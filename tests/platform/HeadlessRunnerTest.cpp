@@ -203,7 +203,9 @@ TEST_F(HeadlessRunnerTest, RuntimeFailuresNameTheLine) {
     };
     for (const Case& c : {Case{"move 10 10\n", "script line 1"}, Case{"wait 0\nup 1 1\n", "script line 2"},
                           Case{"cancel\n", "script line 1"}, Case{"tap-outlet noSuchOutlet\n", "noSuchOutlet"},
-                          Case{"type hello\n", "script line 1"}, Case{"wait 0\nback\n", "no back button"}}) {
+                          Case{"type hello\n", "script line 1"}, Case{"wait 0\nback\n", "no back button"},
+                          Case{"wait 0\ntap-row 0 0\n", "script line 2: tap-row: the top screen shows no table or grid"},
+                          Case{"scroll -100\n", "no table or grid"}, Case{"pull\n", "no table or grid"}}) {
         auto result = run(c.script);
         EXPECT_EQ(result.exitStatus, 2) << c.script;
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.script << ": " << result.err;
