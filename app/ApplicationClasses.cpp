@@ -3,9 +3,17 @@
 #include "app/AppDelegate.h"
 #include "app/ReplacementSegue.h"
 #include "app/ViewController.h"
+#include "drawing/ColorPickerViewController.h"
+#include "drawing/LineWidthPickerViewController.h"
+#include "drawing/WhiteboardView.h"
+#include "drawing/WhiteboardViewController.h"
+#include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/TemplateValue.h"
+#include "screens/FinishedSketchViewController.h"
 
 void registerApplicationClasses() {
     ui::ClassBuilder<AppDelegate>().add();
@@ -15,4 +23,39 @@ void registerApplicationClasses() {
         .outlet("handle", &ViewController::handle)
         .add();
     ui::ClassBuilder<ReplacementSegue>().add();
+
+    ui::ClassBuilder<WhiteboardView>("View")
+        .property("currentColor",
+                  [](WhiteboardView& canvas, const std::string& text) {
+                      const auto color = ui::parseColor(text);
+                      if (color) canvas.setCurrentColor(*color);
+                      return color.has_value();
+                  })
+        .property("currentLineWidth",
+                  [](WhiteboardView& canvas, const std::string& text) {
+                      const auto width = ui::parseNumber(text);
+                      if (!width || *width < 0 || *width != static_cast<double>(static_cast<std::int64_t>(*width)))
+                          return false;
+                      canvas.setCurrentLineWidth(static_cast<std::int64_t>(*width));
+                      return true;
+                  })
+        .add();
+    ui::ClassBuilder<WhiteboardViewController>()
+        .outlet("colorPickerButton", &WhiteboardViewController::colorPickerButton)
+        .outlet("lineWidthButton", &WhiteboardViewController::lineWidthButton)
+        .outlet("instructionLabel", &WhiteboardViewController::instructionLabel)
+        .outlet("submitButton", &WhiteboardViewController::submitButton)
+        .outlet("undoButton", &WhiteboardViewController::undoButton)
+        .action("undo:", &WhiteboardViewController::undo)
+        .action("finished:", &WhiteboardViewController::finished)
+        .action("presentColorPicker:", &WhiteboardViewController::presentColorPicker)
+        .action("presentLineWidthPicker:", &WhiteboardViewController::presentLineWidthPicker)
+        .add();
+    ui::ClassBuilder<ColorPickerViewController>("CollectionViewController").add();
+    ui::ClassBuilder<LineWidthPickerViewController>("TableViewController").add();
+    ui::ClassBuilder<FinishedSketchViewController>("TableViewController")
+        .outlet("homeButton", &FinishedSketchViewController::homeButton)
+        .outlet("imageView", &FinishedSketchViewController::imageView)
+        .action("goHome:", &FinishedSketchViewController::goHome)
+        .add();
 }

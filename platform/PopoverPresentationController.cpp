@@ -114,12 +114,13 @@ Rect PopoverPresentationController::frameOfPresentedViewInContainerView() const 
 
 void PopoverPresentationController::installViews(View& container, View& presentedView) {
     if (style_ != ModalPresentationStyle::Popover) return PresentationController::installViews(container, presentedView);
-    auto dimming = DimmingView::create(container.bounds());
+    dimmingView_ = DimmingView::create(container.bounds());
+    dimmingView_->setBackgroundColor(kDimmingColor);
     std::weak_ptr<PopoverPresentationController> weakSelf = sharedAs<PopoverPresentationController>();
-    dimming->setTapHandler([weakSelf] {
+    dimmingView_->setTapHandler([weakSelf] {
         if (auto self = weakSelf.lock()) self->userRequestedDismissal();
     });
-    container.addSubview(dimming);
+    container.addSubview(dimmingView_);
     const Point tip = *arrowTip_;
     popoverView_ = std::make_shared<PopoverView>(popoverFrame_, arrowDirection_,
                                                  Point{tip.x - popoverFrame_.minX(), tip.y - popoverFrame_.minY()});
@@ -131,16 +132,19 @@ void PopoverPresentationController::installViews(View& container, View& presente
 void PopoverPresentationController::prepareAppearance(View& presentedView) {
     if (style_ != ModalPresentationStyle::Popover) return PresentationController::prepareAppearance(presentedView);
     popoverView_->setAlpha(0);
+    dimmingView_->setAlpha(0);
 }
 
 void PopoverPresentationController::finishAppearance(View& presentedView) {
     if (style_ != ModalPresentationStyle::Popover) return PresentationController::finishAppearance(presentedView);
     popoverView_->setAlpha(1);
+    dimmingView_->setAlpha(1);
 }
 
 void PopoverPresentationController::prepareDisappearance(View& presentedView) {
     if (style_ != ModalPresentationStyle::Popover) return PresentationController::prepareDisappearance(presentedView);
     popoverView_->setAlpha(0);
+    dimmingView_->setAlpha(0);
 }
 
 double PopoverPresentationController::transitionDuration() const {

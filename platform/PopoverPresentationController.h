@@ -42,6 +42,9 @@ public:
     static constexpr Size kDefaultContentSize{320, 480};
     // Room kept free between the popover and the window's edges.
     static constexpr double kWindowMargin = 8;
+    // A light shade over the screen beneath, so the white bubble and its
+    // arrow stand out on a white screen.
+    static inline const Color kDimmingColor = Color(0, 0, 0, 0.12);
 
     using PresentationController::PresentationController;
 
@@ -92,6 +95,7 @@ private:
     std::optional<Point> arrowTip_;
     Rect popoverFrame_;  // container space
     std::shared_ptr<PopoverView> popoverView_;
+    std::shared_ptr<DimmingView> dimmingView_;
 };
 
 }  // namespace ui

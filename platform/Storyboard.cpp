@@ -91,6 +91,11 @@ public:
 
     // The navigation item, the toolbar items and the scene's own segues.
     bool configureController(pugi::xml_node scene) {
+        if (auto size = scene.attribute("preferredContentSize")) {
+            auto parsed = parseSize(size.as_string());
+            if (!parsed) return failed(scene, std::string("bad preferredContentSize=\"") + size.as_string() + "\"");
+            controller_->setPreferredContentSize(*parsed);
+        }
         for (auto child : elements(scene)) {
             std::string name = child.name();
             if (name == "navigationItem" && !configureNavigationItem(child)) return false;

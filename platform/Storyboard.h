@@ -34,7 +34,8 @@ class ViewController;
 //   </storyboard>
 //
 // Scenes: `class` names a registered controller class; without one the
-// scene is a plain ViewController. A scene of kind "navigationController"
+// scene is a plain ViewController. `preferredContentSize` ("W H", points)
+// sizes the screen when it shows in a popover. A scene of kind "navigationController"
 // holds no views: it is a NavigationController (or the registered subclass
 // `class` names) whose root screen is the scene `root`.
 //

@@ -181,7 +181,7 @@ TEST_F(HeadlessRunnerTest, BeginLeadsToTheTurnScreenAndBackReturns) {
     auto result = run("tap-text Begin\nsettle\ndump turn\nback\nsettle\ndump start\n");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const auto turn = dump("turn");
-    EXPECT_EQ(turn["stack"], nlohmann::json::array({"ViewController", "ViewController"}));
+    EXPECT_EQ(turn["stack"], nlohmann::json::array({"ViewController", "WhiteboardViewController"}));
     EXPECT_EQ(turn["presented"], nlohmann::json::array());
     EXPECT_EQ(findOutlet(turn["root"], "beginButton"), nullptr) << "the start screen left the window";
     const auto start = dump("start");

@@ -190,8 +190,11 @@ TEST_F(PresentationTest, ThePopoversArrowPointsAtTheBarButtonItIsAnchoredOn) {
         ui::Screen::mainScreen().displayAll();
         auto shot = ui::Screen::mainScreen().snapshot();
         EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {tip.x, tip.y + 4}), ui::Color::whiteColor()));
-        EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {tip.x - 12, tip.y + 4}), kScreenColor));
-        EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {tip.x + 12, tip.y + 4}), kScreenColor));
+        // Beside the arrow: the screen under the popover's light shade.
+        const double shade = 1 - ui::PopoverPresentationController::kDimmingColor.alpha();
+        const ui::Color shaded(kScreenColor.red() * shade, kScreenColor.green() * shade, kScreenColor.blue() * shade, 1);
+        EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {tip.x - 12, tip.y + 4}), shaded));
+        EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {tip.x + 12, tip.y + 4}), shaded));
         EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, inWindow(*content->view()).center()), kContentColor));
         tips.push_back(tip);
 

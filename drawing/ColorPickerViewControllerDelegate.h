@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Color.h"
+
+// Told of the colour chosen in the colour picker.
+class ColorPickerViewControllerDelegate {
+public:
+    virtual ~ColorPickerViewControllerDelegate() = default;
+    virtual void didPickColor(const ui::Color& color) = 0;
+};

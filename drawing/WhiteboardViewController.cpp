@@ -1,0 +1,104 @@
+#include "drawing/WhiteboardViewController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "drawing/ColorPickerViewController.h"
+#include "drawing/LineWidthPickerViewController.h"
+#include "drawing/WhiteboardView.h"
+#include "platform/AlertController.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/ImageContext.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "screens/FinishedSketchViewController.h"
+
+WhiteboardView& WhiteboardViewController::canvas() { return static_cast<WhiteboardView&>(*view()); }
+
+void WhiteboardViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    canvas().setDelegate(sharedAs<WhiteboardViewDelegate>());
+    for (const auto& button : {submitButton.lock(), undoButton.lock()}) {
+        button->layer().setCornerRadius(kButtonCornerRadius);
+        button->setClipsToBounds(true);
+    }
+    resetUndoButton();
+}
+
+void WhiteboardViewController::viewWillAppear(bool) {
+    if (auto navigation = navigationController()) navigation->setToolbarHidden(true, true);
+}
+
+void WhiteboardViewController::resetUndoButton() {
+    undoButton.lock()->setTitle("Undo (" + std::to_string(remainingUndoCount) + ")", ui::ControlStateFlag::Normal);
+}
+
+void WhiteboardViewController::undo(const std::shared_ptr<ui::Object>&) {
+    if (!canvas().undo()) return;
+    --remainingUndoCount;
+    resetUndoButton();
+    undoButton.lock()->setEnabled(remainingUndoCount > 0);
+}
+
+void WhiteboardViewController::didDrawLine(const std::shared_ptr<Line>&) {
+    const auto remaining = std::max<std::int64_t>(0, kLineAllowance - static_cast<std::int64_t>(canvas().lines().size()));
+    instructionLabel.lock()->setText(std::to_string(remaining) + " lines left. your turn!");
+}
+
+void WhiteboardViewController::didPickColor(const ui::Color& color) { canvas().setCurrentColor(color); }
+
+void WhiteboardViewController::didPickLineWidth(std::int64_t width) { canvas().setCurrentLineWidth(width); }
+
+void WhiteboardViewController::prepareForPopoverPresentation(ui::PopoverPresentationController& popover) {
+    popover.setBarButtonItem(presentingBarButtonItem.lock());
+    popover.setPermittedArrowDirections(ui::PopoverArrowDirectionFlag::Any);
+}
+
+ui::ModalPresentationStyle WhiteboardViewController::adaptivePresentationStyleForPresentationController(
+    ui::PresentationController&) {
+    return ui::ModalPresentationStyle::None;
+}
+
+template <class Picker>
+void WhiteboardViewController::presentPicker(const char* identifier, const std::weak_ptr<ui::BarButtonItem>& anchor) {
+    auto picker = std::dynamic_pointer_cast<Picker>(storyboard()->instantiateViewControllerWithIdentifier(identifier));
+    picker->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    picker->popoverPresentationController()->setDelegate(sharedAs<ui::PopoverPresentationControllerDelegate>());
+    picker->delegate = sharedAs<typename Picker::Delegate>();
+    presentingBarButtonItem = anchor;
+    presentViewController(picker, true);
+}
+
+void WhiteboardViewController::presentColorPicker(const std::shared_ptr<ui::Object>&) {
+    presentPicker<ColorPickerViewController>("colorPicker", colorPickerButton);
+}
+
+void WhiteboardViewController::presentLineWidthPicker(const std::shared_ptr<ui::Object>&) {
+    presentPicker<LineWidthPickerViewController>("lineWidthPicker", lineWidthButton);
+}
+
+void WhiteboardViewController::finished(const std::shared_ptr<ui::Object>&) {
+    auto alert = ui::AlertController::alertControllerWithTitle("Heads up!", "Are you sure you're done?",
+                                                               ui::AlertControllerStyle::Alert);
+    // The alert is held by the screen while shown; the handler must not hold
+    // the alert or this screen for ever.
+    std::weak_ptr<WhiteboardViewController> self = sharedAs<WhiteboardViewController>();
+    alert->addAction(ui::AlertAction::actionWithTitle("Yep!", ui::AlertActionStyle::Default, [self](const ui::AlertAction&) {
+        if (auto controller = self.lock()) controller->finishTurn();
+    }));
+    alert->addAction(ui::AlertAction::actionWithTitle("Nope!", ui::AlertActionStyle::Default));
+    presentViewController(alert, true);
+}
+
+void WhiteboardViewController::finishTurn() {
+    auto finishedScreen = std::dynamic_pointer_cast<FinishedSketchViewController>(
+        storyboard()->instantiateViewControllerWithIdentifier("finishedViewController"));
+    const auto root = view();
+    ui::GraphicsBeginImageContextWithOptions(root->frame().size, true, 0);
+    root->layer().renderInContext(*ui::GraphicsGetCurrentContext());
+    finishedScreen->image = ui::GraphicsGetImageFromCurrentImageContext();
+    ui::GraphicsEndImageContext();
+    navigationController()->pushViewController(finishedScreen, true);
+}

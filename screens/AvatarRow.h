@@ -1,0 +1,36 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "model/PictureField.h"
+#include "platform/ImageView.h"
+#include "platform/IndexPath.h"
+#include "platform/Label.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "screens/CheckMarkDecoration.h"
+#include "screens/RecordPicture.h"
+#include "screens/RowStyles.h"
+
+// The avatar row of the social screens: a "friendCell" from `table` for
+// `indexPath`, clear, with the round avatar (tag 20) showing the record's
+// picture (loaded on the worker when absent), `name` in its label (tag 10),
+// and the check mark only while the table lists the row as selected.
+template <class Record>
+std::shared_ptr<ui::TableViewCell> dequeueAvatarRow(ui::TableView& table, const ui::IndexPath& indexPath,
+                                                    const std::shared_ptr<Record>& record, const std::string& name,
+                                                    PictureField Record::*picture, void (Record::*load)()) {
+    constexpr std::int64_t kNameTag = 10;
+    auto cell = table.dequeueReusableCellWithIdentifier("friendCell", indexPath);
+    auto avatar = std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(kAvatarTag));
+    cell->setBackgroundColor(ui::Color::clearColor());
+    applyAvatarRingStyle(*avatar);
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(kNameTag))) label->setText(name);
+    showRecordPicture(record, picture, load, avatar);
+    removeCheckMarkDecoration(*cell);
+    const auto selected = table.indexPathsForSelectedRows();
+    if (std::find(selected.begin(), selected.end(), indexPath) != selected.end()) addCheckMarkDecoration(*cell, false);
+    return cell;
+}
