@@ -1,0 +1,335 @@
+// One drawing turn through the shipped template, driven by real touches.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ViewController.h"
+#include "drawing/ColorPickerViewController.h"
+#include "drawing/LineWidthPickerViewController.h"
+#include "drawing/Palette.h"
+#include "drawing/WhiteboardView.h"
+#include "drawing/WhiteboardViewController.h"
+#include "platform/AlertController.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/CollectionView.h"
+#include "platform/CollectionViewCell.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/PopoverPresentationController.h"
+#include "platform/Screen.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/Window.h"
+#include "screens/FinishedSketchViewController.h"
+#include "support/Finger.h"
+#include "support/ToolkitEnvironment.h"
+
+namespace {
+
+using test::ToolkitEnvironment;
+
+class WhiteboardTurnTest : public test::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        std::string error;
+        board_ = ui::Storyboard::storyboardWithName("Main", error);
+        ASSERT_TRUE(board_) << error;
+        navigation_ = std::dynamic_pointer_cast<ui::NavigationController>(board_->instantiateInitialViewController());
+        window_ = ToolkitEnvironment::makeScreenWindow();
+        window_->setRootViewController(navigation_);
+        auto start = std::dynamic_pointer_cast<::ViewController>(navigation_->topViewController());
+        ToolkitEnvironment::tap(*start->beginButton.lock());
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        turn_ = std::dynamic_pointer_cast<WhiteboardViewController>(navigation_->topViewController());
+        ASSERT_TRUE(turn_);
+        canvas_ = std::dynamic_pointer_cast<WhiteboardView>(turn_->view());
+        ASSERT_TRUE(canvas_);
+    }
+
+    // A stroke through canvas points.
+    void draw(const std::vector<ui::Point>& points) {
+        test::Finger finger(window_);
+        finger.down(test::inWindow(*canvas_, points.front()));
+        for (std::size_t i = 1; i < points.size(); ++i) finger.move(test::inWindow(*canvas_, points[i]));
+        finger.up(test::inWindow(*canvas_, points.back()));
+    }
+    void drawLines(int count) {
+        for (int i = 0; i < count; ++i) draw({{40, 100.0 + 30 * (i % 12)}, {200, 110.0 + 30 * (i % 12)}});
+    }
+    void tapUndo() {
+        ToolkitEnvironment::tap(*turn_->undoButton.lock());
+        ToolkitEnvironment::settle();
+    }
+    std::string undoTitle() const { return turn_->undoButton.lock()->titleForState(ui::ControlStateFlag::Normal).value_or(""); }
+    std::string instruction() const { return turn_->instructionLabel.lock()->text(); }
+
+    void tapBarButton(const std::weak_ptr<ui::BarButtonItem>& item) {
+        ToolkitEnvironment::tap(*item.lock()->view());
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+    }
+    template <class Picker>
+    std::shared_ptr<Picker> presented() const {
+        return std::dynamic_pointer_cast<Picker>(navigation_->presentedViewController());
+    }
+    void tapAlertAction(const std::string& title) {
+        ToolkitEnvironment::tap(*turn_->submitButton.lock());
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        auto alert = presented<ui::AlertController>();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "Heads up!");
+        EXPECT_EQ(alert->message(), "Are you sure you're done?");
+        ASSERT_EQ(alert->actions().size(), 2u);
+        EXPECT_EQ(alert->actions()[0]->title(), "Yep!");
+        EXPECT_EQ(alert->actions()[1]->title(), "Nope!");
+        for (const auto& button : alert->actionButtons())
+            if (button->currentTitle() == title) ToolkitEnvironment::tap(*button);
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+    }
+
+    std::shared_ptr<ui::Storyboard> board_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<WhiteboardViewController> turn_;
+    std::shared_ptr<WhiteboardView> canvas_;
+};
+
+TEST_F(WhiteboardTurnTest, StartsWithThreeUndosRoundedButtonsAndTheTemplateInstruction) {
+    EXPECT_EQ(undoTitle(), "Undo (3)");
+    EXPECT_TRUE(turn_->undoButton.lock()->isEnabled());
+    EXPECT_EQ(turn_->remainingUndoCount, 3);
+    EXPECT_EQ(instruction(), "10 lines. make them count!");
+    for (const auto& button : {turn_->undoButton.lock(), turn_->submitButton.lock()}) {
+        EXPECT_EQ(button->layer().cornerRadius(), 10.0);
+        EXPECT_TRUE(button->clipsToBounds());
+    }
+    EXPECT_EQ(canvas_->delegate(), std::static_pointer_cast<WhiteboardViewDelegate>(turn_));
+    EXPECT_TRUE(navigation_->isToolbarHidden());
+}
+
+TEST_F(WhiteboardTurnTest, ThreeUndosSpendTheBudgetAndDisableTheButton) {
+    drawLines(4);
+    const std::vector<std::string> titles{"Undo (2)", "Undo (1)", "Undo (0)"};
+    for (const auto& title : titles) {
+        tapUndo();
+        EXPECT_EQ(undoTitle(), title);
+    }
+    EXPECT_FALSE(turn_->undoButton.lock()->isEnabled());
+    tapUndo();  // the disabled button does nothing
+    EXPECT_EQ(canvas_->lines().size(), 1u);
+    EXPECT_EQ(turn_->remainingUndoCount, 0);
+}
+
+TEST_F(WhiteboardTurnTest, AnUndoWithNothingToTakeBackSpendsNothing) {
+    tapUndo();
+    EXPECT_EQ(undoTitle(), "Undo (3)");
+    EXPECT_TRUE(turn_->undoButton.lock()->isEnabled());
+    EXPECT_EQ(instruction(), "10 lines. make them count!");
+}
+
+TEST_F(WhiteboardTurnTest, TheInstructionCountsFinishedLinesAndIgnoresUndo) {
+    drawLines(3);
+    EXPECT_EQ(instruction(), "7 lines left. your turn!");
+    drawLines(1);
+    EXPECT_EQ(instruction(), "6 lines left. your turn!");
+    tapUndo();
+    EXPECT_EQ(instruction(), "6 lines left. your turn!");
+    // A cancelled stroke is not reported, so the label stays.
+    test::Finger finger(window_);
+    finger.dragAndHold(test::inWindow(*canvas_, {50, 500}), test::inWindow(*canvas_, {90, 520}));
+    window_->sendTouch(ui::TouchPhase::Cancelled, test::inWindow(*canvas_, {90, 520}), 99);
+    EXPECT_EQ(instruction(), "6 lines left. your turn!");
+    drawLines(1);
+    EXPECT_EQ(instruction(), "6 lines left. your turn!");
+    drawLines(8);
+    EXPECT_EQ(canvas_->lines().size(), 12u);
+    EXPECT_EQ(instruction(), "0 lines left. your turn!");
+}
+
+TEST_F(WhiteboardTurnTest, PickersPointAtTheirButtonsAndSetTheNextLine) {
+    tapBarButton(turn_->colorPickerButton);
+    auto colors = presented<ColorPickerViewController>();
+    ASSERT_TRUE(colors);
+    auto popover = colors->popoverPresentationController();
+    ASSERT_TRUE(popover && popover->arrowTip());
+    const auto colorButton = turn_->colorPickerButton.lock()->view();
+    EXPECT_NEAR(popover->arrowTip()->x, colorButton->convertRectToView(colorButton->bounds(), nullptr).midX(), 1);
+    ToolkitEnvironment::tap(*colors->collectionView()->cellForItemAtIndexPath({0, 12}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_EQ(canvas_->currentColor(), paletteColor(12));
+
+    tapBarButton(turn_->lineWidthButton);
+    auto widths = presented<LineWidthPickerViewController>();
+    ASSERT_TRUE(widths);
+    const auto widthButton = turn_->lineWidthButton.lock()->view();
+    EXPECT_NEAR(widths->popoverPresentationController()->arrowTip()->x,
+                widthButton->convertRectToView(widthButton->bounds(), nullptr).midX(), 1);
+    ToolkitEnvironment::tap(*widths->tableView()->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_EQ(canvas_->currentLineWidth(), 9);
+
+    draw({{60, 300}, {180, 300}, {300, 300}});
+    const auto& line = canvas_->lines().back();
+    EXPECT_EQ(line->width, 9.0);
+    EXPECT_NEAR(line->color.red(), 0.5, 0.00005);
+    EXPECT_NEAR(line->color.green(), 0.0454, 0.00005);
+    EXPECT_NEAR(line->color.blue(), 0.8784, 0.00005);
+    EXPECT_EQ(line->color.alpha(), 1.0);
+
+    ui::Screen::mainScreen().displayAll();
+    const auto shot = ui::Screen::mainScreen().snapshot();
+    const auto centre = test::inWindow(*canvas_, {180, 300});
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, centre), paletteColor(12)));
+    int painted = 0;
+    for (double dy = -10; dy < 10; dy += 0.5)
+        if (!test::nearColor(test::colorAtPoint(*shot, {centre.x, centre.y + dy}), ui::Color::whiteColor(), 0.05))
+            ++painted;
+    EXPECT_GE(painted, 17);  // about 9 points: 18 rows of pixels at scale 2
+    EXPECT_LE(painted, 19);
+}
+
+TEST_F(WhiteboardTurnTest, NopeLeavesTheTurnAsItWas) {
+    drawLines(2);
+    tapUndo();
+    tapAlertAction("Nope!");
+    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_EQ(navigation_->topViewController(), turn_);
+    EXPECT_EQ(canvas_->lines().size(), 1u);
+    EXPECT_EQ(undoTitle(), "Undo (2)");
+    EXPECT_EQ(instruction(), "8 lines left. your turn!");
+}
+
+TEST_F(WhiteboardTurnTest, YepHandsAnOpaqueRenderingOfTheCanvasToTheFinishedScreen) {
+    canvas_->setCurrentColor(paletteColor(3));
+    canvas_->setCurrentLineWidth(6);
+    draw({{50, 200}, {300, 200}});
+    tapAlertAction("Yep!");
+    auto finished = std::dynamic_pointer_cast<FinishedSketchViewController>(navigation_->topViewController());
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(navigation_->viewControllers().size(), 3u);
+    EXPECT_EQ(navigation_->viewControllers()[1], turn_);
+    ASSERT_TRUE(finished->image);
+    const auto& image = *finished->image;
+    EXPECT_EQ(image.size(), canvas_->frame().size);
+    EXPECT_EQ(image.scale(), ui::Screen::mainScreen().scale());
+    EXPECT_TRUE(image.isOpaque());
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(image, {175, 200}), paletteColor(3)));
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(image, {175, 400}), ui::Color::whiteColor()));
+    EXPECT_EQ(finished->imageView.lock()->image(), finished->image);
+}
+
+// The pickers on their own, presented from a plain screen with a recording
+// delegate, or none.
+class PickerTest : public test::ToolkitTest,
+                   public ColorPickerViewControllerDelegate,
+                   public LineWidthPickerViewControllerDelegate {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        std::string error;
+        board_ = ui::Storyboard::storyboardWithName("Main", error);
+        ASSERT_TRUE(board_) << error;
+        host_ = std::make_shared<ui::ViewController>();
+        window_ = ToolkitEnvironment::makeScreenWindow();
+        window_->setRootViewController(host_);
+    }
+    template <class Picker>
+    std::shared_ptr<Picker> present(const char* identifier, bool withDelegate) {
+        auto picker = std::dynamic_pointer_cast<Picker>(board_->instantiateViewControllerWithIdentifier(identifier));
+        if (withDelegate) picker->delegate = std::shared_ptr<typename Picker::Delegate>(shared_from_test(), this);
+        host_->presentViewController(picker, false);
+        ToolkitEnvironment::settle();
+        return picker;
+    }
+    // Delegates are held weakly and the fixture is not owned by a shared
+    // pointer: one that shares the lifetime of `self_` stands for it.
+    std::shared_ptr<void> shared_from_test() { return self_; }
+
+    void didPickColor(const ui::Color& color) override { colors.push_back(color); }
+    void didPickLineWidth(std::int64_t width) override { widths.push_back(width); }
+
+    std::vector<ui::Color> colors;
+    std::vector<std::int64_t> widths;
+    std::shared_ptr<void> self_ = std::make_shared<int>(0);
+    std::shared_ptr<ui::Storyboard> board_;
+    std::shared_ptr<ui::ViewController> host_;
+    std::shared_ptr<ui::Window> window_;
+};
+
+TEST_F(PickerTest, TheColourGridShowsThePaletteAndReportsTheChosenColour) {
+    auto picker = present<ColorPickerViewController>("colorPicker", true);
+    EXPECT_EQ(picker->view()->backgroundColor(), ui::Color(0.96, 0.96, 0.96, 1));
+    auto grid = picker->collectionView();
+    ASSERT_EQ(grid->numberOfItemsInSection(0), 24);
+    for (int item = 0; item < 24; ++item) {
+        auto cell = grid->cellForItemAtIndexPath({0, item});
+        ASSERT_TRUE(cell) << item;
+        EXPECT_EQ(cell->backgroundColor(), paletteColor(item));
+        EXPECT_EQ(cell->layer().cornerRadius(), 5.0);
+        ASSERT_TRUE(cell->selectedBackgroundView());
+        EXPECT_EQ(cell->selectedBackgroundView()->layer().borderWidth(), 4.0);
+        EXPECT_EQ(cell->selectedBackgroundView()->layer().borderColor(), ui::Color(0, 0, 0, 0.3));
+    }
+    ToolkitEnvironment::tap(*grid->cellForItemAtIndexPath({0, 12}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_EQ(colors[0], paletteColor(12));
+    EXPECT_FALSE(host_->presentedViewController());
+}
+
+TEST_F(PickerTest, TheWidthListShowsThreeBarsOnTheMidlineAndReportsTheirHeights) {
+    auto picker = present<LineWidthPickerViewController>("lineWidthPicker", true);
+    auto table = picker->tableView();
+    for (int row = 0; row < 3; ++row) {
+        auto cell = table->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        const auto sample = cell->viewWithTag(LineWidthPickerViewController::kSampleTag);
+        EXPECT_EQ(sample->frame().height(), 3.0 * row + 3);
+        // The lower edge on the cell's midline, in the cell's space.
+        EXPECT_DOUBLE_EQ(sample->convertRectToView(sample->bounds(), cell.get()).maxY(), cell->bounds().height() / 2);
+        EXPECT_EQ(cell->selectedBackgroundView()->layer().borderColor(), ui::Color(0, 0, 0, 0.7));
+    }
+    // Configured again, a reused cell keeps the selection background it had.
+    const auto first = table->cellForRowAtIndexPath({0, 0});
+    const auto background = first->selectedBackgroundView();
+    table->reloadData();
+    ToolkitEnvironment::settle();
+    bool reused = false;
+    for (int row = 0; row < 3; ++row)
+        if (table->cellForRowAtIndexPath({0, row}) == first) {
+            reused = true;
+            EXPECT_EQ(first->selectedBackgroundView(), background);
+        }
+    EXPECT_TRUE(reused);
+
+    for (int row : {2, 0, 1}) {
+        picker = row == 2 ? picker : present<LineWidthPickerViewController>("lineWidthPicker", true);
+        ToolkitEnvironment::tap(*picker->tableView()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        EXPECT_FALSE(host_->presentedViewController());
+    }
+    EXPECT_EQ(widths, (std::vector<std::int64_t>{9, 3, 6}));
+}
+
+TEST_F(PickerTest, WithoutADelegateAChoiceOnlyDismisses) {
+    auto colorsPicker = present<ColorPickerViewController>("colorPicker", false);
+    ToolkitEnvironment::tap(*colorsPicker->collectionView()->cellForItemAtIndexPath({0, 3}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_FALSE(host_->presentedViewController());
+    auto widthsPicker = present<LineWidthPickerViewController>("lineWidthPicker", false);
+    ToolkitEnvironment::tap(*widthsPicker->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_FALSE(host_->presentedViewController());
+    EXPECT_TRUE(colors.empty());
+    EXPECT_TRUE(widths.empty());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The finished-sketch screen from the shipped template, on a navigation stack.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/Artist.h"
+#include "platform/BackgroundActivity.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/Window.h"
+#include "screens/CheckMarkDecoration.h"
+#include "screens/FinishedSketchViewController.h"
+#include "support/TestRunLoop.h"
+#include "support/ToolkitEnvironment.h"
+
+namespace {
+
+using test::ToolkitEnvironment;
+
+std::shared_ptr<const ui::Image> solidPicture(std::uint32_t argb) {
+    return std::make_shared<ui::Image>(4, 4, 1, true, std::vector<std::uint32_t>(16, argb));
+}
+
+int overlaysIn(const ui::View& avatar) {
+    int count = 0;
+    for (const auto& view : avatar.subviews()) count += view->tag() == kCheckOverlayTag;
+    return count;
+}
+
+class FinishedSketchTest : public test::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        std::string error;
+        board_ = ui::Storyboard::storyboardWithName("Main", error);
+        ASSERT_TRUE(board_) << error;
+        first_ = std::make_shared<ui::ViewController>();
+        navigation_ = ui::NavigationController::create(first_);
+        window_ = ToolkitEnvironment::makeScreenWindow();
+        window_->setRootViewController(navigation_);
+        finished_ = makeScreen();
+        finished_->image = solidPicture(0xff336699u);
+        navigation_->pushViewController(finished_, false);
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        table_ = finished_->tableView();
+    }
+    void TearDown() override {
+        // Avatar loads finish before the next test.
+        test::TestRunLoop::runUntilIdle();
+        ToolkitTest::TearDown();
+    }
+
+    std::shared_ptr<FinishedSketchViewController> makeScreen() {
+        return std::dynamic_pointer_cast<FinishedSketchViewController>(
+            board_->instantiateViewControllerWithIdentifier("finishedViewController"));
+    }
+    // The buddy row on show, scrolled into view.
+    std::shared_ptr<ui::TableViewCell> buddyRow(std::int64_t row) {
+        table_->scrollToRowAtIndexPath({1, row}, ui::TableView::ScrollPosition::Middle, false);
+        ToolkitEnvironment::settle();
+        return table_->cellForRowAtIndexPath({1, row});
+    }
+    static std::shared_ptr<ui::View> avatarOf(const ui::TableViewCell& cell) {
+        return const_cast<ui::TableViewCell&>(cell).viewWithTag(kAvatarTag);
+    }
+
+    std::shared_ptr<ui::Storyboard> board_;
+    std::shared_ptr<ui::ViewController> first_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<FinishedSketchViewController> finished_;
+    std::shared_ptr<ui::TableView> table_;
+};
+
+TEST_F(FinishedSketchTest, ShowsTheDrawingFramedAndCentresTheHomeButton) {
+    auto picture = finished_->imageView.lock();
+    EXPECT_EQ(picture->image(), finished_->image);
+    EXPECT_TRUE(picture->layer().masksToBounds());
+    EXPECT_EQ(picture->layer().borderWidth(), 1.0);
+    EXPECT_EQ(picture->layer().borderColor(), ui::Color(0, 0, 0, 0.1));
+    auto home = finished_->homeButton.lock();
+    EXPECT_EQ(home->center().x, 187.5);
+    EXPECT_EQ(home->layer().cornerRadius(), 65);
+    EXPECT_TRUE(home->clipsToBounds());
+}
+
+TEST_F(FinishedSketchTest, HasATitleSectionAndTheBuddiesOfFriends2) {
+    ASSERT_TRUE(finished_->artists);
+    EXPECT_EQ(finished_->artists->size(), 4u);
+    EXPECT_EQ(table_->numberOfSections(), 2);
+    EXPECT_EQ(table_->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(table_->numberOfRowsInSection(1), 4);
+    const char* titles[] = {"Update title", "Add sketch buddies to friends"};
+    for (std::int64_t section = 0; section < 2; ++section) {
+        auto header = std::dynamic_pointer_cast<ui::Label>(finished_->viewForHeaderInSection(*table_, section));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->text(), titles[section]);
+        EXPECT_EQ(header->textAlignment(), ui::TextAlignment::Center);
+        EXPECT_EQ(header->textColor(), ui::Color::darkGrayColor());
+        EXPECT_EQ(header->font().fontName(), "AmaticSC-Bold");
+        EXPECT_EQ(header->font().pointSize(), 30);
+        // A new label for every request.
+        EXPECT_NE(header, finished_->viewForHeaderInSection(*table_, section));
+    }
+    EXPECT_EQ(table_->rectForRowAtIndexPath({0, 0}).height(), 75);
+    EXPECT_EQ(table_->rectForRowAtIndexPath({1, 3}).height(), 120);
+    auto title = table_->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->reuseIdentifier(), "textCell");
+    EXPECT_FALSE(title->selectedBackgroundView());
+}
+
+TEST_F(FinishedSketchTest, BuddyRowsShowFirstNamesInRingsAndAvatarsFromTheWorker) {
+    ASSERT_TRUE(test::TestRunLoop::runUntilIdle());
+    for (std::int64_t row = 0; row < 4; ++row) {
+        const auto& artist = (*finished_->artists)[static_cast<std::size_t>(row)];
+        auto cell = buddyRow(row);
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(10))->text(), artist->firstname);
+        auto avatar = std::dynamic_pointer_cast<ui::ImageView>(avatarOf(*cell));
+        EXPECT_EQ(avatar->layer().cornerRadius(), 50);
+        EXPECT_EQ(avatar->layer().borderWidth(), 4);
+        EXPECT_EQ(avatar->layer().borderColor(), ui::Color(0.6, 0.93, 0.85, 1.0));
+        EXPECT_TRUE(avatar->clipsToBounds());
+        EXPECT_EQ(cell->backgroundColor(), ui::Color::clearColor());
+        ASSERT_TRUE(test::TestRunLoop::runUntilIdle());
+        ASSERT_TRUE(artist->icon.get()) << artist->iconUrl;
+        EXPECT_EQ(avatar->image(), artist->icon.get());
+    }
+}
+
+TEST_F(FinishedSketchTest, ALoadedAvatarShowsAtOnceWithoutWork) {
+    ASSERT_TRUE(test::TestRunLoop::runUntilIdle());
+    const auto& artist = (*finished_->artists)[1];
+    const auto own = solidPicture(0xffcc3300u);
+    artist->icon.set(own);
+    auto cell = finished_->cellForRowAtIndexPath(*table_, {1, 1});
+    EXPECT_TRUE(ui::BackgroundActivity::shared().idle());
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::ImageView>(avatarOf(*cell))->image(), own);
+}
+
+TEST_F(FinishedSketchTest, SelectingGrowsTheCheckMarkAndDeselectingRemovesItAtOnce) {
+    auto cell = buddyRow(1);
+    auto avatar = avatarOf(*cell);
+    ToolkitEnvironment::tap(*cell);
+    ASSERT_EQ(overlaysIn(*avatar), 1);
+    auto overlay = avatar->viewWithTag(kCheckOverlayTag);
+    EXPECT_EQ(overlay->backgroundColor(), ui::Color(0.15, 0.23, 0.21, 0.5));
+    EXPECT_EQ(overlay->layer().cornerRadius(), 50);
+    ASSERT_EQ(overlay->subviews().size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::ImageView>(overlay->subviews()[0])->image(),
+              ui::Image::imageNamed("checkmark.png"));
+    // Half way through the growth, the disc is about half the avatar's size
+    // and still centred on it.
+    ToolkitEnvironment::advance(kCheckMarkGrowSeconds / 2);
+    const auto halfway = overlay->presentationFrame();
+    EXPECT_GT(halfway.width(), 20);
+    EXPECT_LT(halfway.width(), 80);
+    EXPECT_NEAR(halfway.midX(), avatar->bounds().midX(), 0.5);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_EQ(overlay->presentationFrame(), avatar->bounds());
+    ASSERT_TRUE(cell->accessoryView());
+    // 30 by 10 points; the cell places it at its right edge.
+    EXPECT_EQ(cell->accessoryView()->frame().size, (ui::Size{30, 10}));
+
+    ToolkitEnvironment::tap(*cell);
+    EXPECT_TRUE(avatar->subviews().empty());
+    EXPECT_FALSE(cell->accessoryView());
+}
+
+TEST_F(FinishedSketchTest, ARowConfiguredAgainShowsOneMarkOnlyWhileSelected) {
+    auto cell = buddyRow(2);
+    ToolkitEnvironment::tap(*cell);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    for (int again = 0; again < 2; ++again) {
+        auto selected = finished_->cellForRowAtIndexPath(*table_, {1, 2});
+        EXPECT_EQ(overlaysIn(*avatarOf(*selected)), 1);
+        // Marked at once, without the growth.
+        EXPECT_EQ(avatarOf(*selected)->viewWithTag(kCheckOverlayTag)->presentationFrame(), avatarOf(*selected)->bounds());
+    }
+    auto plain = finished_->cellForRowAtIndexPath(*table_, {1, 3});
+    EXPECT_EQ(overlaysIn(*avatarOf(*plain)), 0);
+}
+
+TEST_F(FinishedSketchTest, TappingTheTitleRowMarksNothing) {
+    table_->scrollToRowAtIndexPath({0, 0}, ui::TableView::ScrollPosition::Middle, false);
+    ToolkitEnvironment::settle();
+    ToolkitEnvironment::tap(*table_->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    for (std::int64_t row = 0; row < 4; ++row) EXPECT_EQ(overlaysIn(*avatarOf(*buddyRow(row))), 0);
+}
+
+TEST_F(FinishedSketchTest, HomeReturnsToTheFirstScreen) {
+    table_->setContentOffset({0, 0}, false);
+    ToolkitEnvironment::settle();
+    ToolkitEnvironment::tap(*finished_->homeButton.lock());
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ASSERT_EQ(navigation_->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation_->topViewController(), first_);
+}
+
+TEST_F(FinishedSketchTest, HomeOutsideANavigationStackDoesNothing) {
+    auto alone = makeScreen();
+    auto window = ToolkitEnvironment::makeScreenWindow();
+    window->setRootViewController(alone);
+    ToolkitEnvironment::settle();
+    alone->goHome(nullptr);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_EQ(window->rootViewController(), alone);
+    EXPECT_TRUE(alone->view()->window());
+}
+
+}  // namespace
