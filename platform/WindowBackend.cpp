@@ -137,12 +137,13 @@ int WindowBackend::run(std::string& error) {
     auto now = [] { return RunLoop::shared().now(); };
     bool running = true;
     bool exposed = true;
+    bool eventsSinceFrame = false;
     auto nextFrame = std::chrono::steady_clock::now();
     while (running) {
         // Sleep until the next frame is due while something changes, else
         // until the next timer, else until an event arrives.
         int timeout = -1;
-        const bool busy = exposed || !RunLoop::shared().isIdle();
+        const bool busy = exposed || eventsSinceFrame || !RunLoop::shared().isIdle();
         if (busy) {
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - std::chrono::steady_clock::now());
             timeout = static_cast<int>(std::max<long>(0, wait.count()));
@@ -152,6 +153,9 @@ int WindowBackend::run(std::string& error) {
         SDL_Event event;
         bool got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
         while (got) {
+            // Whatever arrived may have changed something: the next frame
+            // must run, even if it is not due yet.
+            eventsSinceFrame = true;
             switch (event.type) {
             case SDL_QUIT: running = false; break;
             case SDL_MOUSEBUTTONDOWN:
@@ -190,6 +194,7 @@ int WindowBackend::run(std::string& error) {
         const auto frameStart = std::chrono::steady_clock::now();
         if (frameStart < nextFrame) continue;
         nextFrame = frameStart + kFrameInterval;
+        eventsSinceFrame = false;
         RunLoop::shared().runOnce();
         const auto repainted = screen.takeRepaintedPixels();
         if (!repainted && !exposed) continue;

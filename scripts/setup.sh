@@ -8,11 +8,15 @@ TENLINES_PACKAGES=(
   nlohmann-json3-dev libstb-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 )
+# Only the tests need these: a virtual display, a mouse driver for it and a
+# window grabber, for the test that draws in the real window.
+TENLINES_TEST_PACKAGES=(xvfb xdotool imagemagick)
 
+# Installs TENLINES_PACKAGES and the packages given as arguments.
 tenlines_install_packages() {
   local missing=()
   local package
-  for package in "${TENLINES_PACKAGES[@]}"; do
+  for package in "${TENLINES_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi
