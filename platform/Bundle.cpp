@@ -6,8 +6,10 @@
 namespace ui {
 
 Bundle& Bundle::mainBundle() {
-    static Bundle bundle;
-    return bundle;
+    // Never destroyed: a picture load on the worker may still read it while
+    // the process exits.
+    static Bundle* const bundle = new Bundle;
+    return *bundle;
 }
 
 std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& name, const std::string& type) const {
