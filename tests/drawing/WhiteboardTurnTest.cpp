@@ -28,6 +28,7 @@
 #include "platform/Window.h"
 #include "screens/FinishedSketchViewController.h"
 #include "support/Finger.h"
+#include "support/ShippedTemplate.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -38,17 +39,12 @@ class WhiteboardTurnTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        std::string error;
-        board_ = ui::Storyboard::storyboardWithName("Main", error);
-        ASSERT_TRUE(board_) << error;
-        navigation_ = std::dynamic_pointer_cast<ui::NavigationController>(board_->instantiateInitialViewController());
-        window_ = ToolkitEnvironment::makeScreenWindow();
-        window_->setRootViewController(navigation_);
-        auto start = std::dynamic_pointer_cast<::ViewController>(navigation_->topViewController());
-        ToolkitEnvironment::tap(*start->beginButton.lock());
-        ASSERT_TRUE(ToolkitEnvironment::settle());
-        turn_ = std::dynamic_pointer_cast<WhiteboardViewController>(navigation_->topViewController());
-        ASSERT_TRUE(turn_);
+        auto screen = test::openTurnScreen();
+        ASSERT_TRUE(screen.turn);
+        board_ = screen.board;
+        navigation_ = screen.navigation;
+        window_ = screen.window;
+        turn_ = screen.turn;
         canvas_ = std::dynamic_pointer_cast<WhiteboardView>(turn_->view());
         ASSERT_TRUE(canvas_);
     }
@@ -234,12 +230,10 @@ class PickerTest : public test::ToolkitTest,
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        std::string error;
-        board_ = ui::Storyboard::storyboardWithName("Main", error);
-        ASSERT_TRUE(board_) << error;
+        board_ = test::shippedTemplate();
+        ASSERT_TRUE(board_);
         host_ = std::make_shared<ui::ViewController>();
-        window_ = ToolkitEnvironment::makeScreenWindow();
-        window_->setRootViewController(host_);
+        window_ = test::showInWindow(host_);
     }
     template <class Picker>
     std::shared_ptr<Picker> present(const char* identifier, bool withDelegate) {

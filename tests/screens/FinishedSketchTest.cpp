@@ -18,6 +18,7 @@
 #include "platform/Window.h"
 #include "screens/CheckMarkDecoration.h"
 #include "screens/FinishedSketchViewController.h"
+#include "support/ShippedTemplate.h"
 #include "support/TestRunLoop.h"
 #include "support/ToolkitEnvironment.h"
 
@@ -39,13 +40,11 @@ class FinishedSketchTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        std::string error;
-        board_ = ui::Storyboard::storyboardWithName("Main", error);
-        ASSERT_TRUE(board_) << error;
+        board_ = test::shippedTemplate();
+        ASSERT_TRUE(board_);
         first_ = std::make_shared<ui::ViewController>();
         navigation_ = ui::NavigationController::create(first_);
-        window_ = ToolkitEnvironment::makeScreenWindow();
-        window_->setRootViewController(navigation_);
+        window_ = test::showInWindow(navigation_);
         finished_ = makeScreen();
         finished_->image = solidPicture(0xff336699u);
         navigation_->pushViewController(finished_, false);
@@ -209,8 +208,7 @@ TEST_F(FinishedSketchTest, HomeReturnsToTheFirstScreen) {
 
 TEST_F(FinishedSketchTest, HomeOutsideANavigationStackDoesNothing) {
     auto alone = makeScreen();
-    auto window = ToolkitEnvironment::makeScreenWindow();
-    window->setRootViewController(alone);
+    auto window = test::showInWindow(alone);
     ToolkitEnvironment::settle();
     alone->goHome(nullptr);
     ASSERT_TRUE(ToolkitEnvironment::settle());

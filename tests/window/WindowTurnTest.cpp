@@ -26,6 +26,7 @@
 #include "platform/Window.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
+#include "support/ShippedTemplate.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -43,17 +44,11 @@ struct TurnLayout {
 };
 
 TurnLayout layOutTurn() {
-    std::string error;
-    auto board = ui::Storyboard::storyboardWithName("Main", error);
-    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(board->instantiateInitialViewController());
-    auto window = ToolkitEnvironment::makeScreenWindow();
-    window->setRootViewController(navigation);
-    ToolkitEnvironment::tap(*std::dynamic_pointer_cast<::ViewController>(navigation->topViewController())->beginButton.lock());
-    ToolkitEnvironment::settle();
-    auto turn = std::dynamic_pointer_cast<WhiteboardViewController>(navigation->topViewController());
+    const auto screen = test::openTurnScreen();
+    const auto& turn = *screen.turn;
     const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
-    TurnLayout layout{inWindow(*turn->colorPickerButton.lock()->view()), inWindow(*turn->undoButton.lock()),
-                      turn->view()->convertPointToView({0, 0}, nullptr)};
+    TurnLayout layout{inWindow(*turn.colorPickerButton.lock()->view()), inWindow(*turn.undoButton.lock()),
+                      screen.turn->view()->convertPointToView({0, 0}, nullptr)};
     ToolkitEnvironment::removeAllWindows();
     return layout;
 }
