@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ViewController.h"
 #include "drawing/ColorPickerViewController.h"
 #include "drawing/LineWidthPickerViewController.h"
 #include "drawing/Palette.h"

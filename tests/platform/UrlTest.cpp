@@ -35,7 +35,9 @@ TEST(UrlTest, TellsAddressesFromOtherText) {
         EXPECT_EQ(url->absoluteString(), c.text);
         EXPECT_EQ(url->scheme(), c.scheme);
         EXPECT_EQ(url->isRelative(), std::string(c.scheme).empty());
-        if (url->isRelative()) EXPECT_EQ(url->relativePath(), c.relativePath);
+        if (url->isRelative()) {
+            EXPECT_EQ(url->relativePath(), c.relativePath);
+        }
     }
 }
 

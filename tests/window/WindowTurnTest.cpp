@@ -15,14 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ViewController.h"
 #include "drawing/Palette.h"
 #include "drawing/WhiteboardViewController.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
-#include "platform/NavigationController.h"
-#include "platform/Storyboard.h"
 #include "platform/Window.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
