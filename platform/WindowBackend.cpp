@@ -83,16 +83,23 @@ void dismissTopPresentation() {
 
 // The scroll view under the mouse moves; a turn of the wheel away from the
 // user shows earlier content.
-void sendWheel(const SDL_MouseWheelEvent& event) {
+void sendWheel(const SDL_MouseWheelEvent& event, double windowScale) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    const Point point{double(x), double(y)};
+    const Point point{x / windowScale, y / windowScale};
     auto window = Screen::mainScreen().windowForTouchAt(point);
     if (!window) return;
     const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
     Rect frame = window->frame();
     window->sendScrollWheel({point.x - frame.minX(), point.y - frame.minY()},
                             {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
+}
+// How much smaller than the screen in points the window must be to fit the
+// display's usable area (1 when it fits).
+double windowScaleToFit(Size screenPoints) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
+    return std::min({1.0, usable.w / screenPoints.width, usable.h / screenPoints.height});
 }
 }  // namespace
 
@@ -107,9 +114,13 @@ int WindowBackend::run(std::string& error) {
     }
     Screen& screen = Screen::mainScreen();
     const Rect bounds = screen.bounds();
+    // Mouse positions come in window coordinates: divided by this, points.
+    const double windowScale = windowScaleToFit(bounds.size);
     SDL_Window* window = SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(bounds.width()), static_cast<int>(bounds.height()),
+                                          static_cast<int>(std::lround(bounds.width() * windowScale)),
+                                          static_cast<int>(std::lround(bounds.height() * windowScale)),
                                           SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto inPoints = [windowScale](int x, int y) { return Point{x / windowScale, y / windowScale}; };
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     cairo_surface_t* surface = screen.surface();
     const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
@@ -159,16 +170,16 @@ int WindowBackend::run(std::string& error) {
             switch (event.type) {
             case SDL_QUIT: running = false; break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) pointer.press({double(event.button.x), double(event.button.y)}, now());
+                if (event.button.button == SDL_BUTTON_LEFT) pointer.press(inPoints(event.button.x, event.button.y), now());
                 break;
             case SDL_MOUSEMOTION:
                 if (pointer.isPressed()) stats.moveReceived(event.motion.timestamp);
-                pointer.move({double(event.motion.x), double(event.motion.y)}, now());
+                pointer.move(inPoints(event.motion.x, event.motion.y), now());
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) pointer.release({double(event.button.x), double(event.button.y)}, now());
+                if (event.button.button == SDL_BUTTON_LEFT) pointer.release(inPoints(event.button.x, event.button.y), now());
                 break;
-            case SDL_MOUSEWHEEL: sendWheel(event.wheel); break;
+            case SDL_MOUSEWHEEL: sendWheel(event.wheel, windowScale); break;
             case SDL_TEXTINPUT:
                 if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
                     input->insertText(event.text.text);
