@@ -14,6 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/View.h"
 #include "platform/Window.h"
+#include "support/RepaintCase.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -154,17 +155,8 @@ struct Scene {
     }
 };
 
-struct Change {
-    std::string name;
-    std::function<void(Scene&)> apply;
-};
-
-struct RepaintCase {
-    Change change;
-    double scale;
-};
-
-void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.change.name << " at scale " << c.scale; }
+using Change = test::SceneChange<Scene>;
+using RepaintCase = test::RepaintCase<Scene>;
 
 class RepaintTest : public test::ToolkitTest, public ::testing::WithParamInterface<RepaintCase> {};
 
@@ -221,16 +213,8 @@ std::vector<Change> changes() {
     };
 }
 
-std::vector<RepaintCase> cases() {
-    std::vector<RepaintCase> all;
-    for (double scale : {2.0, 3.0})
-        for (const auto& change : changes()) all.push_back({change, scale});
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, RepaintTest, ::testing::ValuesIn(cases()), [](const auto& info) {
-    return info.param.change.name + "_Scale" + std::to_string(static_cast<int>(info.param.scale));
-});
+INSTANTIATE_TEST_SUITE_P(Changes, RepaintTest, ::testing::ValuesIn(test::atScalesTwoAndThree(changes())),
+                         test::repaintCaseName<Scene>);
 
 // A damage rectangle in fractional points repaints the pixels it touches and
 // nothing else, so a stale picture there becomes right again.

@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "support/Finger.h"
 #include "support/TableFixture.h"
+#include "support/RepaintCase.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -59,17 +60,8 @@ struct Scene {
     Point at(double x, double y) const { return test::inWindow(*table, {x, table->contentOffset().y + y}); }
 };
 
-struct Change {
-    std::string name;
-    std::function<void(Scene&)> apply;
-};
-
-struct RepaintCase {
-    Change change;
-    double scale;
-};
-
-void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.change.name << " at scale " << c.scale; }
+using Change = test::SceneChange<Scene>;
+using RepaintCase = test::RepaintCase<Scene>;
 
 class TableRepaintTest : public test::ToolkitTest, public ::testing::WithParamInterface<RepaintCase> {};
 
@@ -144,16 +136,8 @@ std::vector<Change> changes() {
     };
 }
 
-std::vector<RepaintCase> cases() {
-    std::vector<RepaintCase> all;
-    for (double scale : {2.0, 3.0})
-        for (const auto& change : changes()) all.push_back({change, scale});
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, TableRepaintTest, ::testing::ValuesIn(cases()), [](const auto& info) {
-    return info.param.change.name + "_Scale" + std::to_string(static_cast<int>(info.param.scale));
-});
+INSTANTIATE_TEST_SUITE_P(Changes, TableRepaintTest, ::testing::ValuesIn(test::atScalesTwoAndThree(changes())),
+                         test::repaintCaseName<Scene>);
 
 TEST_F(TableRepaintTest, ScrollingDamagesTheTableAndNothingElse) {
     ui::Screen& screen = ui::Screen::mainScreen();
