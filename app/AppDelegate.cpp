@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "app/Settings.h"
-#include "platform/KeyboardManager.h"
-#include "platform/NavigationBar.h"
-#include "platform/Toolbar.h"
+#include "platform/controllers/KeyboardManager.h"
+#include "platform/views/NavigationBar.h"
+#include "platform/views/Toolbar.h"
 #include "server/AccountManager.h"
 
 namespace {

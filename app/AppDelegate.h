@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Application.h"
-#include "platform/Responder.h"
+#include "platform/hosts/Application.h"
+#include "platform/views/Responder.h"
 
 namespace ui {
 class Window;

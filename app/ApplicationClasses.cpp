@@ -7,12 +7,12 @@
 #include "drawing/LineWidthPickerViewController.h"
 #include "drawing/WhiteboardView.h"
 #include "drawing/WhiteboardViewController.h"
-#include "platform/BarButtonItem.h"
-#include "platform/Button.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/TemplateValue.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/template/TemplateValue.h"
+#include "platform/views/BarButtonItem.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
 #include "screens/FinishedSketchViewController.h"
 
 void registerApplicationClasses() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/NavigationController.h"
+#include "platform/controllers/NavigationController.h"
 
 void ReplacementSegue::perform() {
     const auto& source = sourceViewController();

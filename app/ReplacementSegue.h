@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StoryboardSegue.h"
+#include "platform/controllers/StoryboardSegue.h"
 
 // A navigation transition that puts the destination screen in the source
 // screen's place in the navigation stack, animated: going back from the

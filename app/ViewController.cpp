@@ -1,7 +1,7 @@
 #include "app/ViewController.h"
 
-#include "platform/Button.h"
-#include "platform/ImageView.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
 
 namespace {
 constexpr double kBeginButtonCornerRadius = 75;

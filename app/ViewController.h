@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ViewController.h"
+#include "platform/controllers/ViewController.h"
 
 namespace ui {
 class Button;

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationClasses.h"
-#include "platform/Application.h"
+#include "platform/hosts/Application.h"
 
 int main(int argc, char** argv) {
     registerApplicationClasses();

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "drawing/WhiteboardView.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Window.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "app/ApplicationClasses.h"
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/FontRegistry.h"
-#include "platform/RunLoop.h"
-#include "platform/Screen.h"
-#include "platform/Storyboard.h"
-#include "platform/ToolkitClasses.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/controllers/ViewController.h"
+#include "platform/core/Bundle.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/template/Storyboard.h"
+#include "platform/template/ToolkitClasses.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Window.h"
 
 namespace {
 

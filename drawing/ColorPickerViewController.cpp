@@ -2,8 +2,8 @@
 
 #include "drawing/Palette.h"
 #include "drawing/SelectionRing.h"
-#include "platform/CollectionView.h"
-#include "platform/CollectionViewCell.h"
+#include "platform/lists/CollectionView.h"
+#include "platform/lists/CollectionViewCell.h"
 
 void ColorPickerViewController::viewDidLoad() {
     CollectionViewController::viewDidLoad();

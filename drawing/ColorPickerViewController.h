@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "drawing/ColorPickerViewControllerDelegate.h"
-#include "platform/CollectionViewController.h"
+#include "platform/controllers/CollectionViewController.h"
 
 // A grid of the 24 palette colours. Choosing one reports it to the delegate,
 // if any, and dismisses the picker.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 // Told of the colour chosen in the colour picker.
 class ColorPickerViewControllerDelegate {

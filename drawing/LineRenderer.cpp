@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "model/Line.h"
-#include "platform/GraphicsContext.h"
+#include "platform/graphics/GraphicsContext.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 namespace ui {
 class GraphicsContext;

@@ -1,8 +1,8 @@
 #include "drawing/LineWidthPickerViewController.h"
 
 #include "drawing/SelectionRing.h"
-#include "platform/TableView.h"
-#include "platform/TableViewCell.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
 
 std::int64_t LineWidthPickerViewController::numberOfSectionsInTableView(ui::TableView&) { return 1; }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "drawing/LineWidthPickerViewControllerDelegate.h"
-#include "platform/TableViewController.h"
+#include "platform/controllers/TableViewController.h"
 
 // A list of the three stroke widths, 3, 6 and 9 points, each shown as a bar
 // that tall. Choosing one reports it to the delegate, if any, and dismisses

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/core/Color.h"
 
 // The whiteboard's 24 colours, computed rather than stored: a sine wave per
 // component with phase offsets of 2 and 4 radians.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/View.h"
+#include "platform/views/View.h"
 
 // A picker cell's selected background: clear, with a 4-point black ring of
 // `opacity` inside the edge of `bounds` (the cell's own space).

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "drawing/LineRenderer.h"
-#include "platform/GraphicsContext.h"
-#include "platform/Screen.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/views/Screen.h"
 
 namespace {
 

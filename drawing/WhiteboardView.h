@@ -6,7 +6,7 @@
 
 #include "drawing/WhiteboardViewDelegate.h"
 #include "model/Line.h"
-#include "platform/View.h"
+#include "platform/views/View.h"
 
 // The drawing surface of a turn. Each single-finger touch sequence becomes
 // one Line in the current colour and width; finished lines are kept oldest

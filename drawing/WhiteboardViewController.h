@@ -6,8 +6,8 @@
 #include "drawing/ColorPickerViewControllerDelegate.h"
 #include "drawing/LineWidthPickerViewControllerDelegate.h"
 #include "drawing/WhiteboardViewDelegate.h"
-#include "platform/PopoverPresentationController.h"
-#include "platform/ViewController.h"
+#include "platform/controllers/PopoverPresentationController.h"
+#include "platform/controllers/ViewController.h"
 
 namespace ui {
 class BarButtonItem;

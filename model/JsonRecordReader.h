@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 // Reads the members of one JSON object into a record. A required member that
 // is missing or of another type makes the object unreadable: the first such

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 // One freehand stroke: the colour and width it is drawn with and the points
 // the finger passed through, in the drawing view's own coordinates (points).

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/Image.h"
+#include "platform/graphics/Image.h"
 
 // A record's picture: absent (empty) or a decoded picture. The worker writes
 // it while the interface thread may test it, so every access is locked;

@@ -1,7 +1,7 @@
 #include "model/PictureLoader.h"
 
-#include "platform/Data.h"
-#include "platform/Url.h"
+#include "platform/net/Data.h"
+#include "platform/net/Url.h"
 
 std::shared_ptr<const ui::Image> loadPicture(const std::string& address) {
     const auto url = ui::Url::urlWithString(address);

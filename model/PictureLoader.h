@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Image.h"
+#include "platform/graphics/Image.h"
 
 // Reads and decodes the picture at `address` (http, https, file, or relative
 // to the bundle), blocking; call it on the worker. Absent when the text is not

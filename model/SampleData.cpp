@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "platform/Bundle.h"
-#include "platform/Json.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Json.h"
 
 nlohmann::ordered_json readSampleDataFile(const std::string& name) {
     const auto bytes = ui::Bundle::mainBundle().contentsOfResource(name, "json");

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "model/PictureField.h"
-#include "platform/ImageView.h"
-#include "platform/IndexPath.h"
-#include "platform/Label.h"
-#include "platform/TableView.h"
-#include "platform/TableViewCell.h"
+#include "platform/core/IndexPath.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
 #include "screens/CheckMarkDecoration.h"
 #include "screens/RecordPicture.h"
 #include "screens/RowStyles.h"

@@ -1,8 +1,8 @@
 #include "screens/CheckMarkDecoration.h"
 
-#include "platform/Image.h"
-#include "platform/ImageView.h"
-#include "platform/TableViewCell.h"
+#include "platform/graphics/Image.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/views/ImageView.h"
 
 void addCheckMarkDecoration(ui::TableViewCell& cell, bool animated) {
     const auto avatar = cell.viewWithTag(kAvatarTag);

@@ -1,9 +1,9 @@
 #include "screens/FinishedSketchViewController.h"
 
 #include "model/SampleData.h"
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/NavigationController.h"
+#include "platform/controllers/NavigationController.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
 #include "screens/AvatarRow.h"
 #include "screens/CheckMarkDecoration.h"
 #include "screens/RowStyles.h"

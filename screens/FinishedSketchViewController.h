@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/Artist.h"
-#include "platform/Image.h"
-#include "platform/TableViewController.h"
+#include "platform/controllers/TableViewController.h"
+#include "platform/graphics/Image.h"
 
 namespace ui {
 class Button;

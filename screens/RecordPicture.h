@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "model/PictureField.h"
-#include "platform/ImageView.h"
+#include "platform/views/ImageView.h"
 #include "server/runInBackground.h"
 
 // Shows a record's picture in `view`: at once when it is loaded, otherwise

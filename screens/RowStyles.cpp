@@ -1,7 +1,7 @@
 #include "screens/RowStyles.h"
 
-#include "platform/Font.h"
-#include "platform/Label.h"
+#include "platform/graphics/Font.h"
+#include "platform/views/Label.h"
 
 void applyAvatarRingStyle(ui::View& avatar) {
     avatar.setClipsToBounds(true);

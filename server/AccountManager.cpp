@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Console.h"
-#include "platform/HttpClient.h"
-#include "platform/Json.h"
-#include "platform/Utf8.h"
+#include "platform/core/Console.h"
+#include "platform/core/Json.h"
+#include "platform/core/Utf8.h"
+#include "platform/net/HttpClient.h"
 #include "server/runInBackground.h"
 
 namespace {

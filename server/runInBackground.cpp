@@ -8,8 +8,8 @@
 
 #include <pthread.h>
 
-#include "platform/BackgroundActivity.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/BackgroundActivity.h"
+#include "platform/runtime/MainQueue.h"
 
 namespace {
 

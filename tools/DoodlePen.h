@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
 
 class Line;
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <numbers>
 
-#include "platform/Bundle.h"
-#include "platform/FontRegistry.h"
-#include "platform/GraphicsContext.h"
-#include "platform/Image.h"
-#include "platform/ImageContext.h"
+#include "platform/core/Bundle.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+#include "platform/views/ImageContext.h"
 
 namespace {
 constexpr ui::Size kLogoSize{260, 150};

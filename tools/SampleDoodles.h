@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 class DoodlePen;
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "platform/KeyboardManager.h"
-#include "platform/Label.h"
-#include "platform/NavigationBar.h"
-#include "platform/Screen.h"
-#include "platform/Toolbar.h"
-#include "platform/Window.h"
+#include "platform/controllers/KeyboardManager.h"
+#include "platform/views/Label.h"
+#include "platform/views/NavigationBar.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Toolbar.h"
+#include "platform/views/Window.h"
 #include "server/AccountManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestHttpServer.h"

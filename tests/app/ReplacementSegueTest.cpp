@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/ReplacementSegue.h"
-#include "platform/Button.h"
-#include "platform/NavigationBar.h"
-#include "platform/NavigationController.h"
-#include "platform/Storyboard.h"
-#include "platform/Window.h"
+#include "platform/controllers/NavigationController.h"
+#include "platform/template/Storyboard.h"
+#include "platform/views/Button.h"
+#include "platform/views/NavigationBar.h"
+#include "platform/views/Window.h"
 #include "support/RecordingViewController.h"
 #include "support/ToolkitEnvironment.h"
 

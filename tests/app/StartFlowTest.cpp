@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "app/ViewController.h"
-#include "platform/Button.h"
-#include "platform/NavigationBar.h"
-#include "platform/NavigationController.h"
-#include "platform/Screen.h"
-#include "platform/Storyboard.h"
-#include "platform/Window.h"
+#include "platform/controllers/NavigationController.h"
+#include "platform/template/Storyboard.h"
+#include "platform/views/Button.h"
+#include "platform/views/NavigationBar.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Window.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "drawing/WhiteboardView.h"
-#include "platform/GraphicsContext.h"
-#include "platform/Image.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Window.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {

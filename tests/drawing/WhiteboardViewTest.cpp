@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "drawing/Palette.h"
-#include "platform/Image.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/graphics/Image.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Window.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Sketch.h"
-#include "platform/Image.h"
+#include "platform/graphics/Image.h"
 #include "server/runInBackground.h"
 #include "support/ScratchDirectory.h"
 #include "support/TestRunLoop.h"

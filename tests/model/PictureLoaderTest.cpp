@@ -7,7 +7,7 @@
 #include "model/Artist.h"
 #include "model/Invite.h"
 #include "model/Sketch.h"
-#include "platform/Image.h"
+#include "platform/graphics/Image.h"
 #include "support/ScratchDirectory.h"
 #include "support/TestHttpServer.h"
 #include "support/ToolkitEnvironment.h"

@@ -7,7 +7,7 @@
 #include "model/Comment.h"
 #include "model/Invite.h"
 #include "model/Sketch.h"
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 namespace {
 

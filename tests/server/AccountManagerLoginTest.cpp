@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/BackgroundActivity.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/BackgroundActivity.h"
+#include "platform/runtime/MainQueue.h"
 #include "server/runInBackground.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestHttpServer.h"

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
-#include "platform/BackgroundActivity.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/BackgroundActivity.h"
+#include "platform/runtime/MainQueue.h"
 #include "support/TestRunLoop.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "support/ConsoleCapture.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 
 namespace test {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Touch.h"
-#include "platform/Window.h"
+#include "platform/views/Touch.h"
+#include "platform/views/Window.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace test {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 namespace ui {
 class View;

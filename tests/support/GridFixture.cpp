@@ -1,7 +1,7 @@
 #include "support/GridFixture.h"
 
-#include "platform/CollectionView.h"
-#include "platform/CollectionViewCell.h"
+#include "platform/lists/CollectionView.h"
+#include "platform/lists/CollectionViewCell.h"
 
 namespace test {
 

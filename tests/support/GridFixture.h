@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/CollectionViewDataSource.h"
-#include "platform/CollectionViewDelegate.h"
-#include "platform/IndexPath.h"
+#include "platform/core/IndexPath.h"
+#include "platform/lists/CollectionViewDataSource.h"
+#include "platform/lists/CollectionViewDelegate.h"
 
 namespace ui {
 class CollectionView;

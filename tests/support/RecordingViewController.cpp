@@ -1,7 +1,7 @@
 #include "support/RecordingViewController.h"
 
-#include "platform/Screen.h"
-#include "platform/View.h"
+#include "platform/views/Screen.h"
+#include "platform/views/View.h"
 
 namespace test {
 

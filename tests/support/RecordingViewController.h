@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/ViewController.h"
+#include "platform/controllers/ViewController.h"
+#include "platform/core/Color.h"
 
 namespace test {
 

@@ -6,10 +6,10 @@
 
 #include "app/ViewController.h"
 #include "drawing/WhiteboardViewController.h"
-#include "platform/Button.h"
-#include "platform/NavigationController.h"
-#include "platform/Storyboard.h"
-#include "platform/Window.h"
+#include "platform/controllers/NavigationController.h"
+#include "platform/template/Storyboard.h"
+#include "platform/views/Button.h"
+#include "platform/views/Window.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace test {

@@ -1,9 +1,9 @@
 #include "support/TableFixture.h"
 
-#include "platform/Color.h"
-#include "platform/Label.h"
-#include "platform/TableView.h"
-#include "platform/TableViewCell.h"
+#include "platform/core/Color.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/views/Label.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/IndexPath.h"
-#include "platform/TableViewDataSource.h"
-#include "platform/TableViewDelegate.h"
+#include "platform/core/IndexPath.h"
+#include "platform/lists/TableViewDataSource.h"
+#include "platform/lists/TableViewDelegate.h"
 
 namespace ui {
 class TableView;

@@ -1,7 +1,7 @@
 #include "support/TestRunLoop.h"
 
-#include "platform/BackgroundActivity.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/BackgroundActivity.h"
+#include "platform/runtime/MainQueue.h"
 
 namespace test {
 

@@ -7,16 +7,16 @@
 #include <stdexcept>
 
 #include "app/ApplicationClasses.h"
-#include "platform/Animator.h"
-#include "platform/Bundle.h"
-#include "platform/FontRegistry.h"
-#include "platform/Image.h"
-#include "platform/MainQueue.h"
-#include "platform/RunLoop.h"
-#include "platform/Screen.h"
-#include "platform/View.h"
-#include "platform/ToolkitClasses.h"
-#include "platform/Window.h"
+#include "platform/core/Bundle.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/Image.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/template/ToolkitClasses.h"
+#include "platform/views/Animator.h"
+#include "platform/views/Screen.h"
+#include "platform/views/View.h"
+#include "platform/views/Window.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
-#include "platform/Color.h"
-#include "platform/Geometry.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
+#include "platform/runtime/Clock.h"
 #include "support/ScratchDirectory.h"
 
 namespace ui {

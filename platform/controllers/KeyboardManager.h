@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Object.h"
+#include "platform/views/Keyboard.h"
+
+namespace ui {
+
+class Toolbar;
+class View;
+
+// Keeps the edited text field clear of the on-screen keyboard. While
+// enabled, when a text field becomes first responder the keyboard gets a
+// toolbar with a "Done" button (which resigns the first responder), and if
+// the field would lie under the keyboard, the root view of the field's screen
+// moves up until the field sits just above it; it moves back when the
+// keyboard goes.
+class KeyboardManager : public Object, public KeyboardObserver {
+public:
+    static constexpr double kFieldMargin = 10;
+
+    static std::shared_ptr<KeyboardManager> sharedManager();
+    ~KeyboardManager() override;
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+    // The "Done" button's action.
+    void doneAction(const std::shared_ptr<Object>& sender);
+
+    void keyboardWillShow(View& field) override;
+    void keyboardWillHide() override;
+
+    KeyboardManager() = default;
+
+private:
+    void restoreMovedView();
+    bool enabled_ = false;
+    std::shared_ptr<Toolbar> toolbar_;
+    std::weak_ptr<View> movedView_;
+    std::optional<Rect> movedViewFrame_;
+};
+
+}  // namespace ui

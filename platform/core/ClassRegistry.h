@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/Object.h"
+
+namespace ui {
+
+// What the template and target-action need to know of a class: how to make
+// one, its outlets, its actions (by selector, "upvote:") and the template
+// properties it takes beyond those of its superclass.
+struct ClassInfo {
+    using OutletSetter = std::function<void(Object& owner, const std::shared_ptr<Object>& value)>;
+    using ActionInvoker = std::function<void(Object& target, const std::shared_ptr<Object>& sender)>;
+    using PropertySetter = std::function<bool(Object& object, const std::string& value)>;
+
+    std::string name;
+    const std::type_info* type = nullptr;
+    std::string superclassName;
+    std::function<std::shared_ptr<Object>()> create;
+    std::map<std::string, OutletSetter> outlets;
+    std::map<std::string, ActionInvoker> actions;
+    std::map<std::string, PropertySetter> properties;
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry& shared();
+
+    void add(ClassInfo info);
+    const ClassInfo* find(const std::string& name) const;
+    // A new object of the named class, or null for an unknown class.
+    std::shared_ptr<Object> create(const std::string& name) const;
+
+    // These walk the superclass chain from the object's dynamic class (or the
+    // class named by `className`, which must be that same class). They return
+    // false when the object's class is not registered as itself, no class in
+    // the chain knows the name, or the value did not fit.
+    bool setOutlet(Object& owner, const std::string& outlet, const std::shared_ptr<Object>& value) const;
+    bool performAction(Object& target, const std::string& selector, const std::shared_ptr<Object>& sender) const;
+    bool respondsToSelector(const Object& target, const std::string& selector) const;
+    bool setProperty(Object& object, const std::string& className, const std::string& property,
+                     const std::string& value) const;
+
+private:
+    ClassRegistry() = default;
+    template <class Visit>
+    bool walk(const Object& object, const std::string& className, Visit visit) const;
+    std::map<std::string, ClassInfo> classes_;
+};
+
+// Registers class T under its own name: ClassBuilder<Feed>("TableViewController")
+//   .outlet("newSketchButton", &Feed::newSketchButton).action("upvote:", &Feed::upvote).add();
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(std::string superclassName = "") {
+        info_.name = StringFromClass<T>();
+        info_.type = &typeid(T);
+        info_.superclassName = std::move(superclassName);
+        if constexpr (std::is_default_constructible_v<T>) info_.create = [] { return std::make_shared<T>(); };
+    }
+
+    ClassBuilder& factory(std::function<std::shared_ptr<Object>()> create) {
+        info_.create = std::move(create);
+        return *this;
+    }
+
+    template <class V>
+    ClassBuilder& outlet(const std::string& name, std::weak_ptr<V> T::*field) {
+        info_.outlets[name] = [field](Object& owner, const std::shared_ptr<Object>& value) {
+            static_cast<T&>(owner).*field = std::dynamic_pointer_cast<V>(value);
+        };
+        return *this;
+    }
+
+    ClassBuilder& action(const std::string& selector, void (T::*method)(const std::shared_ptr<Object>&)) {
+        info_.actions[selector] = [method](Object& target, const std::shared_ptr<Object>& sender) {
+            (static_cast<T&>(target).*method)(sender);
+        };
+        return *this;
+    }
+
+    ClassBuilder& property(const std::string& name, std::function<bool(T&, const std::string&)> setter) {
+        info_.properties[name] = [setter](Object& object, const std::string& value) {
+            return setter(static_cast<T&>(object), value);
+        };
+        return *this;
+    }
+
+    void add() { ClassRegistry::shared().add(std::move(info_)); }
+
+private:
+    ClassInfo info_;
+};
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#include "platform/core/Json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace ui {
+
+namespace {
+
+// Deepest array/object nesting in the text. Only brackets outside strings
+// count; for text that is not valid JSON the answer does not matter, because
+// the parser rejects it anyway.
+int nestingDepth(std::string_view bytes) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : bytes) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+nlohmann::ordered_json parseJson(std::string_view bytes) {
+    // Checked before parsing so a hostile reply never builds a deep tree.
+    if (nestingDepth(bytes) > kMaxJsonDepth) return {};
+    try {
+        auto value = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr,
+                                                   /*allow_exceptions=*/false);
+        if (value.is_discarded()) return {};
+        return value;
+    } catch (const std::exception&) {
+        // Only allocation failure can get here.
+        return {};
+    }
+}
+
+std::optional<std::int64_t> jsonOptionalInteger(const nlohmann::ordered_json& value) {
+    using nlohmann::ordered_json;
+    switch (value.type()) {
+    case ordered_json::value_t::number_integer:
+        return value.get<std::int64_t>();
+    case ordered_json::value_t::number_unsigned: {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(number);
+    }
+    case ordered_json::value_t::number_float: {
+        const double truncated = std::trunc(value.get<double>());
+        // -2^63 is representable exactly; 2^63 is the first value out of range.
+        constexpr double kLimit = 9223372036854775808.0;
+        if (!(truncated >= -kLimit && truncated < kLimit)) return std::nullopt;
+        return static_cast<std::int64_t>(truncated);
+    }
+    case ordered_json::value_t::boolean:
+        return value.get<bool>() ? 1 : 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> jsonOptionalString(const nlohmann::ordered_json& value) {
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+const nlohmann::ordered_json& jsonMember(const nlohmann::ordered_json& value, std::string_view key) {
+    static const nlohmann::ordered_json null;
+    if (!value.is_object()) return null;
+    const auto member = value.find(key);
+    return member == value.end() ? null : *member;
+}
+
+std::vector<const nlohmann::ordered_json*> jsonElements(const nlohmann::ordered_json& value) {
+    std::vector<const nlohmann::ordered_json*> elements;
+    if (!value.is_array() && !value.is_object()) return elements;
+    elements.reserve(value.size());
+    for (const auto& element : value) elements.push_back(&element);
+    return elements;
+}
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/views/Touch.h"
+
+namespace ui {
+
+class CellScrollView;
+class VirtualClock;
+class View;
+class Window;
+struct Script;
+struct ScriptCommand;
+
+// Runs a checked script against the application on a virtual clock: touches
+// go to the screen's windows, `wait` advances the clock frame by frame,
+// screenshots and dumps land in the output folder.
+class HeadlessRunner {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;       // output could not be written
+    static constexpr int kExitBadCommand = 2;   // a command could not be carried out
+    static constexpr int kExitBusy = 3;         // settle did not come to rest
+
+    HeadlessRunner(std::filesystem::path outDirectory, std::shared_ptr<VirtualClock> clock);
+
+    int run(const Script& script);
+    // One line describing why run() failed.
+    const std::string& error() const { return error_; }
+
+    // Frames per second of virtual time.
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+private:
+    int execute(const ScriptCommand& command);
+    int fail(const ScriptCommand& command, int status, const std::string& message);
+    void touch(TouchPhase phase, Point screenPoint);
+    void tapAt(Point screenPoint);
+    void advance(double seconds);
+    int settle(const ScriptCommand& command);
+    bool findTextCenter(const std::string& text, Point& center) const;
+    bool findOutletCenter(const std::string& outlet, Point& center) const;
+    bool findBackButtonCenter(Point& center) const;
+    int tapRow(const ScriptCommand& command);
+    // A finger goes down on the middle of `view`, moves `dy` points down
+    // (up when negative) in small steps and lifts.
+    void dragVertically(const View& view, double dy);
+
+    std::filesystem::path outDirectory_;
+    std::shared_ptr<VirtualClock> clock_;
+    std::shared_ptr<Window> touchWindow_;
+    std::string error_;
+};
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+#include "platform/hosts/PointerInput.h"
+
+#include "platform/views/Screen.h"
+#include "platform/views/Touch.h"
+#include "platform/views/Window.h"
+
+namespace ui {
+
+namespace {
+
+Point inWindow(const Window& window, Point point) {
+    const Rect frame = window.frame();
+    return {point.x - frame.minX(), point.y - frame.minY()};
+}
+
+}  // namespace
+
+void PointerInput::press(Point point, double timestamp) {
+    if (window_) cancel(timestamp);
+    window_ = Screen::mainScreen().windowForTouchAt(point);
+    if (!window_) return;
+    last_ = point;
+    if (!window_->sendTouch(TouchPhase::Began, inWindow(*window_, point), timestamp)) window_.reset();
+}
+
+void PointerInput::move(Point point, double timestamp) {
+    if (!window_ || point == last_) return;
+    last_ = point;
+    window_->sendTouch(TouchPhase::Moved, inWindow(*window_, point), timestamp);
+}
+
+void PointerInput::release(Point point, double timestamp) {
+    if (!window_) return;
+    auto window = std::move(window_);
+    window->sendTouch(TouchPhase::Ended, inWindow(*window, point), timestamp);
+}
+
+void PointerInput::cancel(double timestamp) {
+    if (!window_) return;
+    auto window = std::move(window_);
+    window->sendTouch(TouchPhase::Cancelled, inWindow(*window, last_), timestamp);
+}
+
+}  // namespace ui

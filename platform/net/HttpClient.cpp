@@ -1,0 +1,102 @@
+#include "platform/net/HttpClient.h"
+
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+
+namespace ui {
+
+namespace {
+
+std::mutex& limitsMutex() {
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
+
+HttpClient::Limits& currentLimits() {
+    static HttpClient::Limits* const limits = new HttpClient::Limits;
+    return *limits;
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct ReplyBuffer {
+    std::string body;
+    std::size_t cap = 0;
+};
+
+// Appends a piece of the reply; returning less than offered aborts the
+// transfer, which is how the cap is enforced for replies of unknown length.
+std::size_t appendReply(char* data, std::size_t size, std::size_t count, void* context) {
+    auto* reply = static_cast<ReplyBuffer*>(context);
+    const std::size_t length = size * count;
+    if (length > reply->cap - reply->body.size()) return 0;
+    reply->body.append(data, length);
+    return length;
+}
+
+struct EasyHandleDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+enum class Method { Get, Post };
+
+std::optional<std::string> transfer(Method method, const std::string& url, const std::string* body,
+                                    const char* protocols, std::size_t cap) {
+    initialiseCurlOnce();
+    std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
+    if (!handle) return std::nullopt;
+    CURL* curl = handle.get();
+    const HttpClient::Limits limits = HttpClient::limits();
+    ReplyBuffer reply;
+    reply.cap = cap;
+
+    bool configured =
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        // Refusing a protocol must not be skipped silently.
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds) == CURLE_OK &&
+        // Rejects a declared length over the cap before any of it is read.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap)) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendReply) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
+    if (configured && method == Method::Post) {
+        configured =
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(body->size())) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data()) == CURLE_OK;
+    }
+    if (!configured) return std::nullopt;
+    if (curl_easy_perform(curl) != CURLE_OK) return std::nullopt;
+    return std::move(reply.body);
+}
+
+}  // namespace
+
+std::optional<std::string> HttpClient::post(const std::string& url, const std::string& body) {
+    return transfer(Method::Post, url, &body, "http,https", kReplyCap);
+}
+
+std::optional<std::string> HttpClient::get(const std::string& url, std::size_t cap) {
+    return transfer(Method::Get, url, nullptr, "http,https,file", cap);
+}
+
+void HttpClient::setLimits(Limits limits) {
+    std::lock_guard lock(limitsMutex());
+    currentLimits() = limits;
+}
+
+HttpClient::Limits HttpClient::limits() {
+    std::lock_guard lock(limitsMutex());
+    return currentLimits();
+}
+
+}  // namespace ui

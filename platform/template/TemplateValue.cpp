@@ -1,0 +1,74 @@
+#include "platform/template/TemplateValue.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace ui {
+
+namespace {
+std::optional<std::vector<double>> parseNumbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<double> numbers;
+    std::string word;
+    while (in >> word) {
+        auto number = parseNumber(word);
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+}  // namespace
+
+std::optional<double> parseNumber(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> parseBool(const std::string& text) {
+    if (text == "true" || text == "YES") return true;
+    if (text == "false" || text == "NO") return false;
+    return std::nullopt;
+}
+
+std::optional<Rect> parseRect(const std::string& text) {
+    auto numbers = parseNumbers(text);
+    if (!numbers || numbers->size() != 4) return std::nullopt;
+    return Rect((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
+}
+
+std::optional<Size> parseSize(const std::string& text) {
+    auto numbers = parseNumbers(text);
+    if (!numbers || numbers->size() != 2) return std::nullopt;
+    return Size{(*numbers)[0], (*numbers)[1]};
+}
+
+std::optional<EdgeInsets> parseEdgeInsets(const std::string& text) {
+    auto numbers = parseNumbers(text);
+    if (!numbers || numbers->size() != 4) return std::nullopt;
+    return EdgeInsets{(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]};
+}
+
+std::optional<Color> parseColor(const std::string& text) {
+    auto numbers = parseNumbers(text);
+    if (!numbers) return std::nullopt;
+    for (double n : *numbers)
+        if (n < 0 || n > 1) return std::nullopt;
+    if (numbers->size() == 2) return Color::colorWithWhiteAlpha((*numbers)[0], (*numbers)[1]);
+    if (numbers->size() == 4)
+        return Color::colorWithRedGreenBlueAlpha((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
+    return std::nullopt;
+}
+
+std::optional<Font> parseFont(const std::string& text) {
+    auto space = text.find_last_of(' ');
+    if (space == std::string::npos) return std::nullopt;
+    auto size = parseNumber(text.substr(space + 1));
+    if (!size || *size <= 0) return std::nullopt;
+    return Font::fontWithName(text.substr(0, space), *size);
+}
+
+}  // namespace ui

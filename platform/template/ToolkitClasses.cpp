@@ -1,0 +1,218 @@
+#include "platform/template/ToolkitClasses.h"
+
+#include "platform/controllers/CollectionViewController.h"
+#include "platform/controllers/KeyboardManager.h"
+#include "platform/controllers/NavigationController.h"
+#include "platform/controllers/TableViewController.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/graphics/Image.h"
+#include "platform/lists/CollectionView.h"
+#include "platform/lists/CollectionViewCell.h"
+#include "platform/lists/RefreshControl.h"
+#include "platform/lists/ScrollView.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/template/StoryboardSegueTemplate.h"
+#include "platform/template/TemplateValue.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/TextField.h"
+#include "platform/views/View.h"
+
+namespace ui {
+
+namespace {
+template <class T, class Value, class Parse, class Set>
+std::function<bool(T&, const std::string&)> parsed(Parse parse, Set set) {
+    return [parse, set](T& object, const std::string& text) {
+        std::optional<Value> value = parse(text);
+        if (value) set(object, *value);
+        return value.has_value();
+    };
+}
+
+std::optional<TextAlignment> parseAlignment(const std::string& text) {
+    if (text == "left") return TextAlignment::Left;
+    if (text == "center") return TextAlignment::Center;
+    if (text == "right") return TextAlignment::Right;
+    return std::nullopt;
+}
+
+std::optional<std::shared_ptr<const Image>> parseImage(const std::string& name) {
+    auto image = Image::imageNamed(name);
+    if (!image) return std::nullopt;
+    return image;
+}
+
+// A value from a fixed list of names.
+template <class Value>
+std::function<std::optional<Value>(const std::string&)> oneOf(std::vector<std::pair<std::string, Value>> names) {
+    return [names = std::move(names)](const std::string& text) -> std::optional<Value> {
+        for (const auto& [name, value] : names)
+            if (name == text) return value;
+        return std::nullopt;
+    };
+}
+
+// A length of points, not negative.
+std::optional<double> parseLength(const std::string& text) {
+    auto number = parseNumber(text);
+    if (!number || *number < 0) return std::nullopt;
+    return number;
+}
+
+// Changes one field of a grid's layout.
+template <class Value>
+std::function<void(CollectionView&, const Value&)> layoutField(void (*change)(CollectionViewFlowLayout&,
+                                                                              const Value&)) {
+    return [change](CollectionView& grid, const Value& value) {
+        auto layout = grid.collectionViewLayout();
+        change(layout, value);
+        grid.setCollectionViewLayout(layout);
+    };
+}
+
+// ScrollView, TableView, CollectionView, their cells, RefreshControl and the
+// table and grid controllers.
+void registerTableAndGridClasses() {
+    ClassBuilder<ScrollView>("View")
+        .property("scrollEnabled",
+                  parsed<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setScrollEnabled(on); }))
+        .property("alwaysBounceVertical",
+                  parsed<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setAlwaysBounceVertical(on); }))
+        .property("contentInset",
+                  parsed<ScrollView, EdgeInsets>(parseEdgeInsets,
+                                                 [](ScrollView& v, const EdgeInsets& i) { v.setContentInset(i); }))
+        .add();
+
+    ClassBuilder<CellScrollView>("ScrollView")
+        .property("allowsSelection",
+                  parsed<CellScrollView, bool>(parseBool, [](CellScrollView& v, bool on) { v.setAllowsSelection(on); }))
+        .property("allowsMultipleSelection",
+                  parsed<CellScrollView, bool>(parseBool,
+                                               [](CellScrollView& v, bool on) { v.setAllowsMultipleSelection(on); }))
+        .add();
+
+    using Style = TableView::Style;
+    using Separator = TableView::SeparatorStyle;
+    ClassBuilder<TableView>("CellScrollView")
+        .property("style",
+                  parsed<TableView, Style>(oneOf<Style>({{"plain", Style::Plain}, {"grouped", Style::Grouped}}),
+                                           [](TableView& t, Style style) { t.setStyle(style); }))
+        .property("rowHeight",
+                  parsed<TableView, double>(parseLength, [](TableView& t, double h) { t.setRowHeight(h); }))
+        .property("sectionHeaderHeight",
+                  parsed<TableView, double>(parseLength, [](TableView& t, double h) { t.setSectionHeaderHeight(h); }))
+        .property("separatorStyle",
+                  parsed<TableView, Separator>(
+                      oneOf<Separator>({{"none", Separator::None}, {"singleLine", Separator::SingleLine}}),
+                      [](TableView& t, Separator style) { t.setSeparatorStyle(style); }))
+        .add();
+
+    ClassBuilder<CollectionView>("CellScrollView")
+        .property("itemSize",
+                  parsed<CollectionView, Size>(
+                      parseSize, layoutField<Size>([](auto& layout, const Size& size) { layout.itemSize = size; })))
+        .property("spacing",
+                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                                                     layout.minimumInteritemSpacing = d;
+                                                     layout.minimumLineSpacing = d;
+                                                 })))
+        .property("interitemSpacing",
+                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                                                     layout.minimumInteritemSpacing = d;
+                                                 })))
+        .property("lineSpacing",
+                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                                                     layout.minimumLineSpacing = d;
+                                                 })))
+        .property("insets", parsed<CollectionView, EdgeInsets>(
+                                parseEdgeInsets, layoutField<EdgeInsets>([](auto& layout, const EdgeInsets& insets) {
+                                    layout.sectionInset = insets;
+                                })))
+        .add();
+
+    using Accessory = TableViewCell::AccessoryType;
+    using Selection = TableViewCell::SelectionStyle;
+    ClassBuilder<TableViewCell>("View")
+        .property("text",
+                  [](TableViewCell& cell, const std::string& text) {
+                      cell.textLabel()->setText(text);
+                      return true;
+                  })
+        .property("accessoryType", parsed<TableViewCell, Accessory>(
+                                       oneOf<Accessory>({{"none", Accessory::None},
+                                                         {"disclosureIndicator", Accessory::DisclosureIndicator},
+                                                         {"checkmark", Accessory::Checkmark}}),
+                                       [](TableViewCell& cell, Accessory type) { cell.setAccessoryType(type); }))
+        .property("selectionStyle", parsed<TableViewCell, Selection>(
+                                        oneOf<Selection>({{"none", Selection::None}, {"default", Selection::Default}}),
+                                        [](TableViewCell& cell, Selection style) { cell.setSelectionStyle(style); }))
+        .add();
+    ClassBuilder<CollectionViewCell>("View").add();
+    ClassBuilder<RefreshControl>("View").add();
+
+    // Controllers of the system's screens name these as their superclass.
+    ClassBuilder<TableViewController>().add();
+    ClassBuilder<CollectionViewController>().add();
+}
+}  // namespace
+
+void registerToolkitClasses() {
+    ClassBuilder<View>().add();
+
+    ClassBuilder<Label>("View")
+        .property("text", [](Label& label, const std::string& text) { label.setText(text); return true; })
+        .property("font", parsed<Label, Font>(parseFont, [](Label& l, const Font& f) { l.setFont(f); }))
+        .property("textColor", parsed<Label, Color>(parseColor, [](Label& l, const Color& c) { l.setTextColor(c); }))
+        .property("textAlignment",
+                  parsed<Label, TextAlignment>(parseAlignment, [](Label& l, TextAlignment a) { l.setTextAlignment(a); }))
+        .property("numberOfLines", parsed<Label, double>(parseNumber, [](Label& l, double n) {
+                      l.setNumberOfLines(static_cast<int>(n));
+                  }))
+        .add();
+
+    ClassBuilder<Button>("View")
+        .property("title", [](Button& button, const std::string& title) {
+            button.setTitle(title, ControlStateFlag::Normal);
+            return true;
+        })
+        .property("titleColor", parsed<Button, Color>(parseColor, [](Button& b, const Color& c) {
+                      b.setTitleColor(c, ControlStateFlag::Normal);
+                  }))
+        .property("font", parsed<Button, Font>(parseFont, [](Button& b, const Font& f) { b.titleLabel()->setFont(f); }))
+        .property("image", parsed<Button, std::shared_ptr<const Image>>(parseImage, [](Button& b, auto image) {
+                      b.setImage(image, ControlStateFlag::Normal);
+                  }))
+        .property("enabled", parsed<Button, bool>(parseBool, [](Button& b, bool on) { b.setEnabled(on); }))
+        .property("selected", parsed<Button, bool>(parseBool, [](Button& b, bool on) { b.setSelected(on); }))
+        .add();
+
+    ClassBuilder<TextField>("View")
+        .property("text", [](TextField& field, const std::string& text) { field.setText(text); return true; })
+        .property("placeholder",
+                  [](TextField& field, const std::string& text) { field.setPlaceholder(text); return true; })
+        .property("font", parsed<TextField, Font>(parseFont, [](TextField& f, const Font& font) { f.setFont(font); }))
+        .property("textColor",
+                  parsed<TextField, Color>(parseColor, [](TextField& f, const Color& c) { f.setTextColor(c); }))
+        .property("borderStyle", [](TextField& field, const std::string& style) {
+            if (style != "none" && style != "roundedRect") return false;
+            field.setBorderStyle(style == "none" ? TextField::BorderStyle::None : TextField::BorderStyle::RoundedRect);
+            return true;
+        })
+        .add();
+
+    ClassBuilder<KeyboardManager>().action("doneAction:", &KeyboardManager::doneAction).add();
+    ClassBuilder<NavigationController>().add();
+    ClassBuilder<StoryboardSegueTemplate>().action("perform:", &StoryboardSegueTemplate::perform).add();
+
+    ClassBuilder<ImageView>("View")
+        .property("image", parsed<ImageView, std::shared_ptr<const Image>>(
+                               parseImage, [](ImageView& v, auto image) { v.setImage(image); }))
+        .add();
+
+    registerTableAndGridClasses();
+}
+
+}  // namespace ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace ui {
+
+class Image;
+class Window;
+
+// The device screen: its size in points, its scale (pixels per point) and
+// the backing store its windows are painted into. Each frame only the damaged
+// region is repainted: the whole window tree is painted clipped to it.
+class Screen {
+public:
+    static Screen& mainScreen();
+    ~Screen();
+
+    // Sets the size and scale and makes a new, fully damaged backing store.
+    void configure(Size size, double scale);
+    Rect bounds() const { return {{0, 0}, size_}; }
+    double scale() const { return scale_; }
+
+    // Windows, bottom to top. A window is added by makeKeyAndVisible.
+    void addWindow(const std::shared_ptr<Window>& window);
+    void removeWindow(const Window* window);
+    const std::vector<std::shared_ptr<Window>>& windows() const { return windows_; }
+    std::shared_ptr<Window> keyWindow() const;
+    // The topmost window that takes a touch at `point` (screen points).
+    std::shared_ptr<Window> windowForTouchAt(Point point) const;
+
+    // Repaints what the windows marked as damaged. Returns the number of
+    // pixels repainted (0 when nothing was damaged).
+    long displayIfNeeded();
+    // Repaints everything.
+    void displayAll();
+    // Toolkit use: repaint exactly `rect` (screen points, rounded out to pixels).
+    void displayRect(const Rect& rect);
+    // The device pixels repainted since the last call, as one bounding box
+    // (x, y, width, height in pixels); absent when nothing was. The window
+    // backend uploads just this part.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<PixelRect> takeRepaintedPixels();
+
+    // What the screen shows now, at its scale.
+    std::shared_ptr<const Image> snapshot() const;
+    // The backing store (window backend use).
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    Screen() = default;
+    void paintRects(const std::vector<Rect>& rects);
+    Size size_{375, 667};
+    double scale_ = 2;
+    cairo_surface_t* surface_ = nullptr;
+    std::vector<std::shared_ptr<Window>> windows_;
+    std::optional<PixelRect> repainted_;
+};
+
+}  // namespace ui

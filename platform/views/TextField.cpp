@@ -1,0 +1,114 @@
+#include "platform/views/TextField.h"
+
+#include "platform/views/Keyboard.h"
+
+namespace ui {
+
+namespace {
+constexpr double kInset = 7;
+const Color kPlaceholderColor{0.7, 0.7, 0.72, 1};
+const Color kBorderColor{0.8, 0.8, 0.82, 1};
+constexpr double kCaretWidth = 2;
+}  // namespace
+
+TextField::TextField(const Rect& frame) : Control(frame) {}
+
+void TextField::setText(const std::string& text) {
+    text_ = text;
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+    placeholder_ = placeholder;
+    setNeedsDisplay();
+}
+
+void TextField::setFont(const Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+}
+
+void TextField::setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+void TextField::setBorderStyle(BorderStyle style) {
+    borderStyle_ = style;
+    setNeedsDisplay();
+}
+
+bool TextField::becomeFirstResponder() {
+    bool wasFirst = isFirstResponder();
+    if (!Control::becomeFirstResponder()) return false;
+    if (!wasFirst) {
+        setNeedsDisplay();
+        Keyboard::shared().show(*this);
+    }
+    return true;
+}
+
+bool TextField::resignFirstResponder() {
+    bool wasFirst = isFirstResponder();
+    Control::resignFirstResponder();
+    if (wasFirst) {
+        setNeedsDisplay();
+        Keyboard::shared().hide();
+    }
+    return true;
+}
+
+void TextField::insertText(const std::string& text) {
+    text_ += text;
+    setNeedsDisplay();
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+}
+
+void TextField::deleteBackward() {
+    if (text_.empty()) return;
+    // Remove the last UTF-8 character: its continuation bytes and its lead.
+    std::size_t end = text_.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+    text_.erase(end);
+    setNeedsDisplay();
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+}
+
+void TextField::touchesEnded(const TouchSet& touches, const Event* event) {
+    Control::touchesEnded(touches, event);
+    auto touch = touches.anyObject();
+    if (isEnabled() && touch && bounds().contains(touch->locationInView(this))) becomeFirstResponder();
+}
+
+void TextField::drawRect(GraphicsContext& context, const Rect&) {
+    Rect b = bounds();
+    if (borderStyle_ == BorderStyle::RoundedRect) {
+        context.setFillColor(Color::whiteColor());
+        context.beginPath();
+        context.addRoundedRect(b, 5);
+        context.fillPath();
+        context.setStrokeColor(kBorderColor);
+        context.setLineWidth(1);
+        context.beginPath();
+        context.addRoundedRect(b.insetBy(0.5, 0.5), 5);
+        context.strokePath();
+    }
+    Rect textRect = b.insetBy(kInset, 0);
+    bool empty = text_.empty();
+    if (empty) context.drawText(placeholder_, font_, kPlaceholderColor, textRect, TextAlignment::Left, 1);
+    else context.drawText(text_, font_, textColor_, textRect, TextAlignment::Left, 1);
+    if (isFirstResponder()) {
+        double width = empty ? 0 : GraphicsContext::sizeOfText(text_, font_, 0, 1).width;
+        double x = std::min(textRect.minX() + width + 1, textRect.maxX() - kCaretWidth);
+        double height = font_.pointSize() * 1.2;
+        context.setFillColor(tintColor());
+        context.fillRect({x, b.midY() - height / 2, kCaretWidth, height});
+    }
+}
+
+void TextField::describe(nlohmann::ordered_json& into) const {
+    Control::describe(into);
+    into["text"] = text_;
+}
+
+}  // namespace ui

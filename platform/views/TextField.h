@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/views/Control.h"
+#include "platform/views/KeyInput.h"
+
+namespace ui {
+
+// A one-line editable text. A tap makes it the first responder, which brings
+// up the on-screen keyboard; typing goes to its end. Each change sends the
+// editing-changed event.
+class TextField : public Control, public KeyInput {
+public:
+    enum class BorderStyle { None, RoundedRect };
+
+    explicit TextField(const Rect& frame = {});
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(const std::string& placeholder);
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    BorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(BorderStyle style);
+
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+
+    void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void drawRect(GraphicsContext& context, const Rect& dirtyRect) override;
+    void describe(nlohmann::ordered_json& into) const override;
+
+private:
+    std::string text_;
+    std::string placeholder_;
+    Font font_ = Font::systemFontOfSize(17);
+    Color textColor_ = Color::blackColor();
+    BorderStyle borderStyle_ = BorderStyle::None;
+};
+
+}  // namespace ui

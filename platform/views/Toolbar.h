@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/views/Bar.h"
+#include "platform/views/BarAppearance.h"
+
+namespace ui {
+
+class BarButtonItem;
+class Button;
+
+// A bar of items along the bottom of a screen (or above the keyboard); its
+// tint colours the item titles. New toolbars take the
+// look of Toolbar::appearance().
+class Toolbar : public Bar {
+public:
+    static constexpr double kHeight = 44;
+
+    explicit Toolbar(const Rect& frame = {});
+    static BarAppearance& appearance();
+
+    const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
+    void setItems(std::vector<std::shared_ptr<BarButtonItem>> items);
+
+    void layoutSubviews() override;
+
+private:
+    std::vector<std::shared_ptr<BarButtonItem>> items_;
+    std::vector<std::shared_ptr<Button>> buttons_;  // one per item, null for spaces
+};
+
+}  // namespace ui

@@ -1,0 +1,354 @@
+#include "platform/views/View.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/controllers/ViewController.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/views/Animator.h"
+#include "platform/views/Window.h"
+
+namespace ui {
+
+View::View(const Rect& frame)
+    : bounds_({0, 0}, frame.size), center_(frame.center()), layer_(*this) {}
+
+View::~View() {
+    for (auto& subview : subviews_) subview->superview_ = nullptr;
+}
+
+Rect View::frame() const {
+    return {center_.x - bounds_.width() / 2, center_.y - bounds_.height() / 2, bounds_.width(), bounds_.height()};
+}
+
+void View::setFrame(const Rect& frame) {
+    if (frame == this->frame()) return;
+    Rect old = presentationFrame();
+    bool resized = frame.size != bounds_.size;
+    damageVisualExtent();
+    bounds_.size = frame.size;
+    center_ = frame.center();
+    Animator::shared().viewFrameChanged(*this, old);
+    damageVisualExtent();
+    if (resized) {
+        setNeedsLayout();
+        if (superview_) superview_->setNeedsLayout();
+    }
+}
+
+void View::setBounds(const Rect& bounds) {
+    if (bounds == bounds_) return;
+    Rect frameNow = frame();
+    Point oldOrigin = presentationBoundsOrigin();
+    damageVisualExtent();
+    bool resized = bounds.size != bounds_.size;
+    bool moved = bounds.origin != bounds_.origin;
+    bounds_ = bounds;
+    // The centre stays; the frame grows or shrinks around it.
+    center_ = frameNow.center();
+    if (moved) Animator::shared().viewBoundsOriginChanged(*this, oldOrigin);
+    damageVisualExtent();
+    if (resized) setNeedsLayout();
+}
+
+void View::setCenter(const Point& center) {
+    if (center == center_) return;
+    Rect old = presentationFrame();
+    damageVisualExtent();
+    center_ = center;
+    Animator::shared().viewFrameChanged(*this, old);
+    damageVisualExtent();
+}
+
+std::shared_ptr<View> View::viewWithTag(std::int64_t tag) {
+    if (tag_ == tag) return sharedAs<View>();
+    for (auto& subview : subviews_)
+        if (auto found = subview->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+void View::setBackgroundColor(const std::optional<Color>& color) {
+    if (color == backgroundColor_) return;
+    backgroundColor_ = color;
+    setNeedsDisplay();
+}
+
+void View::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    damageVisualExtent();
+    hidden_ = hidden;
+    damageVisualExtent();
+}
+
+void View::setAlpha(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == alpha_) return;
+    double old = presentationAlpha();
+    alpha_ = alpha;
+    Animator::shared().viewAlphaChanged(*this, old);
+    damageVisualExtent();
+}
+
+void View::setContentMode(ContentMode mode) {
+    if (mode == contentMode_) return;
+    contentMode_ = mode;
+    setNeedsDisplay();
+}
+
+Color View::tintColor() const {
+    for (const View* view = this; view; view = view->superview_)
+        if (view->tintColor_) return *view->tintColor_;
+    return Color::systemBlueColor();
+}
+
+void View::setTintColor(const std::optional<Color>& color) {
+    if (color == tintColor_) return;
+    tintColor_ = color;
+    damageVisualExtent();
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) { insertSubviewAtIndex(view, subviews_.size()); }
+
+void View::insertSubviewAtIndex(const std::shared_ptr<View>& view, std::size_t index) {
+    if (!view || view.get() == this) return;
+    auto keep = view;
+    if (view->superview_ == this) {
+        auto at = std::find(subviews_.begin(), subviews_.end(), view);
+        if (at - subviews_.begin() < static_cast<std::ptrdiff_t>(index) && index > 0) --index;
+        subviews_.erase(at);
+    } else {
+        view->removeFromSuperview();
+    }
+    index = std::min(index, subviews_.size());
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+    view->superview_ = this;
+    view->setWindowRecursive();
+    view->damageVisualExtent();
+    setNeedsLayout();
+}
+
+void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
+    if (view && view->superview_ == this) insertSubviewAtIndex(view, subviews_.size());
+}
+
+void View::removeFromSuperview() {
+    View* parent = superview_;
+    if (!parent) return;
+    damageVisualExtent();
+    auto keep = sharedAs<View>();
+    auto& siblings = parent->subviews_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    superview_ = nullptr;
+    setWindowRecursive();
+    parent->setNeedsLayout();
+}
+
+Window* View::window() const {
+    const View* root = this;
+    while (root->superview_) root = root->superview_;
+    return dynamic_cast<Window*>(const_cast<View*>(root));
+}
+
+void View::setWindowRecursive() {
+    didMoveToWindow();
+    for (auto& subview : subviews_) subview->setWindowRecursive();
+}
+
+Point View::convertPointToView(Point point, const View* view) const {
+    if (view == this) return point;
+    // Up to window space, then down into the target.
+    for (const View* v = this; v && v->superview_; v = v->superview_) {
+        Rect f = v->frame();
+        point = {point.x - v->bounds_.minX() + f.minX(), point.y - v->bounds_.minY() + f.minY()};
+        if (v->superview_ == view) return point;
+    }
+    if (!view) return point;
+    return view->convertPointFromView(point, nullptr);
+}
+
+Point View::convertPointFromView(Point point, const View* view) const {
+    if (view == this) return point;
+    if (view) point = view->convertPointToView(point, nullptr);
+    std::vector<const View*> chain;
+    for (const View* v = this; v && v->superview_; v = v->superview_) chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Rect f = (*it)->frame();
+        point = {point.x - f.minX() + (*it)->bounds_.minX(), point.y - f.minY() + (*it)->bounds_.minY()};
+    }
+    return point;
+}
+
+Rect View::convertRectToView(const Rect& rect, const View* view) const {
+    return {convertPointToView(rect.origin, view), rect.size};
+}
+
+Rect View::convertRectFromView(const Rect& rect, const View* view) const {
+    return {convertPointFromView(rect.origin, view), rect.size};
+}
+
+bool View::pointInside(Point point, const Event*) const { return bounds_.contains(point); }
+
+std::shared_ptr<View> View::hitTest(Point point, const Event* event) {
+    if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_ || !pointInside(point, event)) return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        const auto& subview = *it;
+        Rect f = subview->frame();
+        // Subview frames are in this view's bounds space.
+        Point inSubview{point.x - f.minX() + subview->bounds_.minX(), point.y - f.minY() + subview->bounds_.minY()};
+        if (auto hit = subview->hitTest(inSubview, event)) return hit;
+    }
+    return sharedAs<View>();
+}
+
+void View::setNeedsDisplay() { setNeedsDisplayInRect(bounds_); }
+
+void View::setNeedsDisplayInRect(const Rect& rect) {
+    Window* root = window();
+    if (!root) return;
+    // Damage follows what is on screen, so it uses the presentation frames.
+    Rect r = rect;
+    for (const View* v = this; v->superview_; v = v->superview_) {
+        Rect f = v->presentationFrame();
+        Point origin = v->presentationBoundsOrigin();
+        r = r.offsetBy(f.minX() - origin.x, f.minY() - origin.y);
+        if (v->layer_.masksToBounds()) r = r.intersection(f);
+        if (r.isEmpty()) return;
+    }
+    root->addDamage(r);
+}
+
+Rect View::paintedExtent() const {
+    Rect f = presentationFrame();
+    // A border or rounded corner stays inside the frame; subviews may leave it
+    // unless the view masks them.
+    if (layer_.masksToBounds()) return f;
+    Rect extent = f;
+    Point origin = presentationBoundsOrigin();
+    for (const auto& subview : subviews_) {
+        Rect sub = subview->paintedExtent().offsetBy(f.minX() - origin.x, f.minY() - origin.y);
+        extent = extent.united(sub);
+    }
+    return extent;
+}
+
+void View::damageVisualExtent() {
+    if (!superview_) {
+        if (Window* root = window()) root->addDamage(root->bounds());
+        return;
+    }
+    Rect extent = paintedExtent();
+    superview_->setNeedsDisplayInRect(extent);
+}
+
+void View::drawRect(GraphicsContext&, const Rect&) {}
+
+void View::paint(GraphicsContext& context) const {
+    double alpha = presentationAlpha();
+    if (hidden_ || alpha <= 0) return;
+    Rect f = presentationFrame();
+    context.saveGState();
+    context.translateCTM(f.minX(), f.minY());
+    if (alpha < 1) context.beginTransparencyLayer(alpha);
+    Point origin = presentationBoundsOrigin();
+    context.translateCTM(-origin.x, -origin.y);
+    paintContents(context);
+    if (alpha < 1) context.endTransparencyLayer();
+    context.restoreGState();
+}
+
+void View::paintContents(GraphicsContext& context) const {
+    Rect clip = context.clipBounds();
+    if (clip.isEmpty()) return;
+    const double radius = layer_.cornerRadius();
+    // The bounds as shown: an animated scroll moves their origin on screen.
+    const Rect shown(presentationBoundsOrigin(), bounds_.size);
+    if (backgroundColor_ && backgroundColor_->alpha() > 0 && clip.intersects(shown)) {
+        context.setFillColor(*backgroundColor_);
+        context.beginPath();
+        context.addRoundedRect(shown, radius);
+        context.fillPath();
+    }
+    context.saveGState();
+    if (layer_.masksToBounds()) context.clipToRoundedRect(shown, radius);
+    Rect dirty = context.clipBounds();
+    if (!dirty.isEmpty()) {
+        if (dirty.intersects(shown)) {
+            // A view's own drawing stays inside its bounds, as its damage does.
+            context.saveGState();
+            context.clipToRect(shown);
+            const_cast<View*>(this)->drawRect(context, dirty.intersection(shown));
+            context.restoreGState();
+        }
+        for (const auto& subview : subviews_)
+            if (subview->paintedExtent().intersects(dirty)) subview->paint(context);
+    }
+    context.restoreGState();
+    const double border = layer_.borderWidth();
+    if (border > 0 && clip.intersects(shown)) {
+        // The ring between the rounded bounds and the rounded inner edge, filled
+        // rather than stroked: Cairo fills cut by a clip keep their pixels.
+        context.setFillColor(layer_.borderColor());
+        context.beginPath();
+        context.addRoundedRect(shown, radius);
+        context.addRoundedRect(shown.insetBy(border, border), std::max(0.0, radius - border));
+        context.fillPathEvenOdd();
+    }
+}
+
+void View::setNeedsLayout() { needsLayout_ = true; }
+
+void View::layoutIfNeeded() {
+    if (needsLayout_) {
+        needsLayout_ = false;
+        layoutSubviews();
+        if (controller_) controller_->viewDidLayoutSubviews();
+    }
+    // Copy: layout may add or remove subviews.
+    auto children = subviews_;
+    for (auto& subview : children) subview->layoutIfNeeded();
+}
+
+void View::sizeToFit() {
+    Size size = sizeThatFits(bounds_.size);
+    Rect f = frame();
+    setFrame({f.origin, size});
+}
+
+void View::animateWithDuration(double duration, const std::function<void()>& animations,
+                               std::function<void(bool)> completion) {
+    Animator::shared().animate(duration, animations, std::move(completion));
+}
+
+Rect View::presentationFrame() const { return presentationFrame_.value_or(frame()); }
+
+double View::presentationAlpha() const { return presentationAlpha_.value_or(alpha_); }
+
+Point View::presentationBoundsOrigin() const { return presentationBoundsOrigin_.value_or(bounds_.origin); }
+
+void View::setPresentation(std::optional<Rect> frame, std::optional<double> alpha, std::optional<Point> boundsOrigin) {
+    damageVisualExtent();
+    presentationFrame_ = frame;
+    presentationAlpha_ = alpha;
+    presentationBoundsOrigin_ = boundsOrigin;
+    damageVisualExtent();
+}
+
+Responder* View::nextResponder() const {
+    if (controller_) return controller_;
+    return superview_;
+}
+
+void View::describe(nlohmann::ordered_json& into) const {
+    Rect inWindow = superview_ ? superview_->convertRectToView(frame(), nullptr) : frame();
+    into["class"] = className();
+    into["frame"] = {inWindow.minX(), inWindow.minY(), inWindow.width(), inWindow.height()};
+    into["tag"] = tag_;
+    into["hidden"] = hidden_;
+    into["alpha"] = alpha_;
+    if (!outletName_.empty()) into["outlet"] = outletName_;
+    if (backgroundColor_)
+        into["backgroundColor"] = {backgroundColor_->red(), backgroundColor_->green(), backgroundColor_->blue(),
+                                   backgroundColor_->alpha()};
+}
+
+}  // namespace ui

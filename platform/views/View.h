@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
+#include "platform/views/Layer.h"
+#include "platform/views/Responder.h"
+
+namespace ui {
+
+class GraphicsContext;
+class ViewController;
+class Window;
+
+enum class ContentMode {
+    ScaleToFill = 0,
+    ScaleAspectFit = 1,
+    ScaleAspectFill = 2,
+    Redraw = 3,
+    Center = 4,
+    Top = 5,
+    Bottom = 6,
+    Left = 7,
+    Right = 8,
+    TopLeft = 9,
+    TopRight = 10,
+    BottomLeft = 11,
+    BottomRight = 12,
+};
+
+// A rectangle of the screen that draws itself and holds subviews. A parent
+// owns its subviews; `superview()` is a plain back pointer, cleared on removal.
+//
+// Coordinate spaces: frame() and center() are in the superview's space;
+// bounds() is the view's own space (drawing, hit testing, touch locations).
+class View : public Responder {
+public:
+    explicit View(const Rect& frame = {});
+    ~View() override;
+    static std::shared_ptr<View> create(const Rect& frame = {}) { return std::make_shared<View>(frame); }
+
+    // Geometry. frame and center: superview space. bounds: own space.
+    Rect frame() const;
+    virtual void setFrame(const Rect& frame);
+    Rect bounds() const { return bounds_; }
+    void setBounds(const Rect& bounds);
+    Point center() const { return center_; }
+    void setCenter(const Point& center);
+
+    std::int64_t tag() const { return tag_; }
+    void setTag(std::int64_t tag) { tag_ = tag; }
+    // The first view of this subtree (this one included) with `tag`.
+    std::shared_ptr<View> viewWithTag(std::int64_t tag);
+
+    const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const std::optional<Color>& color);
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    bool clipsToBounds() const { return layer_.masksToBounds(); }
+    void setClipsToBounds(bool clips) { layer_.setMasksToBounds(clips); }
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode);
+    // The tint of this view: its own, else its superview's, else system blue.
+    Color tintColor() const;
+    void setTintColor(const std::optional<Color>& color);
+
+    Layer& layer() { return layer_; }
+    const Layer& layer() const { return layer_; }
+
+    // Hierarchy.
+    View* superview() const { return superview_; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    void addSubview(const std::shared_ptr<View>& view);
+    void insertSubviewAtIndex(const std::shared_ptr<View>& view, std::size_t index);
+    void bringSubviewToFront(const std::shared_ptr<View>& view);
+    void removeFromSuperview();
+    // The window at the root of this view's tree, if it is in one.
+    Window* window() const;
+
+    // Coordinate conversion. `point` or `rect` is in this view's own space and
+    // is returned in `view`'s own space (window space for null), or back.
+    Point convertPointToView(Point point, const View* view) const;
+    Point convertPointFromView(Point point, const View* view) const;
+    Rect convertRectToView(const Rect& rect, const View* view) const;
+    Rect convertRectFromView(const Rect& rect, const View* view) const;
+
+    // Hit testing; `point` is in this view's own space. Hidden views, views
+    // with alpha below 0.01 and views that take no interaction are skipped;
+    // subviews are asked topmost first.
+    virtual std::shared_ptr<View> hitTest(Point point, const Event* event);
+    virtual bool pointInside(Point point, const Event* event) const;
+
+    // Touch capture. Each event of a touch sequence is first shown to the view
+    // hit at touch-down and then to its superviews, innermost first; one that
+    // answers true takes the rest of the sequence over: the touched view gets
+    // touchesCancelled, the capturing view didCaptureTouch, and the events that
+    // follow go to the capturing view. A scroll view captures a drag this way.
+    virtual bool interceptsTouch(const Touch& /*touch*/) { return false; }
+    virtual void didCaptureTouch(const Touch& /*touch*/) {}
+
+    // Painting. These only mark damage; the window repaints it once a frame.
+    void setNeedsDisplay();
+    // `rect` in this view's own space.
+    void setNeedsDisplayInRect(const Rect& rect);
+    // Draws the view's own content. `context` is in the view's own space;
+    // `dirtyRect` (own space) is the part that needs drawing.
+    virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
+    // Toolkit use: paints this view and its subviews into `context`, whose
+    // user space is the superview's own space.
+    void paint(GraphicsContext& context) const;
+    // Toolkit use: paints the content, subviews and border in own space.
+    void paintContents(GraphicsContext& context) const;
+
+    // Layout: setNeedsLayout marks, layoutIfNeeded runs layoutSubviews for
+    // marked views of this subtree, parents first; a controller's root view
+    // then tells its controller (viewDidLayoutSubviews).
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+    virtual Size sizeThatFits(Size size) const { return size; }
+    void sizeToFit();
+
+    // Animation of frame, center and alpha: changes made inside `animations`
+    // take effect at once in the model and are shown moving over `duration`
+    // seconds on the run loop's clock; `completion` runs when all finished.
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                    std::function<void(bool)> completion = {});
+    // What is on screen while an animation runs; the model value otherwise.
+    // The frame is in superview space, the bounds origin in own space.
+    Rect presentationFrame() const;
+    double presentationAlpha() const;
+    Point presentationBoundsOrigin() const;
+
+    // The controller whose root view this is, if any.
+    ViewController* viewController() const { return controller_; }
+    void setViewController(ViewController* controller) { controller_ = controller; }
+    Responder* nextResponder() const override;
+
+    // The outlet name the template connected this view to on its screen.
+    const std::string& outletName() const { return outletName_; }
+    void setOutletName(std::string name) { outletName_ = std::move(name); }
+
+    // Adds this view's own fields to a view-tree dump.
+    virtual void describe(nlohmann::ordered_json& into) const;
+
+    // Toolkit use: the animator sets and clears what is on screen.
+    void setPresentation(std::optional<Rect> frame, std::optional<double> alpha, std::optional<Point> boundsOrigin);
+
+protected:
+    virtual void didMoveToWindow() {}
+    // The extent this view's tree paints, in the superview's space.
+    Rect paintedExtent() const;
+
+private:
+    friend class Layer;
+    // Damages what this view's tree paints now, in its superview.
+    void damageVisualExtent();
+    void setWindowRecursive();
+
+    Rect bounds_;
+    Point center_;
+    std::int64_t tag_ = 0;
+    std::optional<Color> backgroundColor_;
+    std::optional<Color> tintColor_;
+    bool hidden_ = false;
+    double alpha_ = 1;
+    bool userInteractionEnabled_ = true;
+    bool needsLayout_ = true;
+    ContentMode contentMode_ = ContentMode::ScaleToFill;
+    Layer layer_;
+    View* superview_ = nullptr;
+    std::vector<std::shared_ptr<View>> subviews_;
+    ViewController* controller_ = nullptr;
+    std::string outletName_;
+    std::optional<Rect> presentationFrame_;
+    std::optional<double> presentationAlpha_;
+    std::optional<Point> presentationBoundsOrigin_;
+};
+
+}  // namespace ui

@@ -1,0 +1,215 @@
+// Runs the built program headless, as a script author would, and checks what
+// it writes and how it exits.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/graphics/Image.h"
+#include "support/TenlinesProcess.h"
+#include "support/ToolkitEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::Color;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+// Each test gets an output folder and a home of its own, so no settings of
+// the machine's user take part.
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    fs::path out() const { return scratch.path() / "out"; }
+
+    test::ProcessResult run(const std::string& script, std::vector<std::string> options = {}) const {
+        const fs::path scriptFile = scratch.write("run.script", script);
+        std::vector<std::string> arguments{"--headless", "--script", scriptFile.string(), "--out", out().string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return runWith(arguments);
+    }
+
+    test::ProcessResult runWith(const std::vector<std::string>& arguments, const std::string& input = "") const {
+        const std::string home = (scratch.path() / "home").string();
+        fs::create_directories(home);
+        return test::runTenlines(arguments, input,
+                                 {{"HOME", home},
+                                  {"XDG_CONFIG_HOME", home},
+                                  {"TENLINES_SERVER", ""},
+                                  {"TENLINES_USERNAME", ""},
+                                  {"TENLINES_PASSWORD", ""}});
+    }
+
+    std::shared_ptr<const ui::Image> screenshot(const std::string& name) const {
+        return ui::Image::imageWithData(readFile(out() / (name + ".png")));
+    }
+
+    nlohmann::json dump(const std::string& name) const {
+        return nlohmann::json::parse(readFile(out() / (name + ".json")));
+    }
+
+    test::ScratchDirectory scratch;
+};
+
+// The view with `outlet` anywhere in a dumped tree, or null.
+const nlohmann::json* findOutlet(const nlohmann::json& view, const std::string& outlet) {
+    if (view.value("outlet", "") == outlet) return &view;
+    for (const auto& subview : view["subviews"])
+        if (const auto* found = findOutlet(subview, outlet)) return found;
+    return nullptr;
+}
+
+double centreX(const nlohmann::json& view) {
+    return view["frame"][0].get<double>() + view["frame"][2].get<double>() / 2;
+}
+
+struct ScreenshotCase {
+    std::vector<std::string> options;
+    int width, height;
+    double scale;
+};
+
+TEST_F(HeadlessRunnerTest, ScreenshotHasTheScreensPixelSize) {
+    const Color purple(0.46, 0.43, 0.81, 1);
+    for (const ScreenshotCase& c : {ScreenshotCase{{}, 750, 1334, 2}, ScreenshotCase{{"--size", "320x568"}, 640, 1136, 2},
+                                    ScreenshotCase{{"--scale", "3"}, 1125, 2001, 3},
+                                    ScreenshotCase{{"--size", "320x568", "--scale", "1"}, 320, 568, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        fs::remove_all(out());
+        auto result = run("# the first screen\nscreenshot start\n", c.options);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        auto image = screenshot("start");
+        ASSERT_TRUE(image) << "no readable start.png";
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        EXPECT_TRUE(image->isOpaque());
+        // The top of the round begin button, centred on the screen.
+        const double scale = c.scale;
+        const int x = c.width / 2, y = static_cast<int>(385 * scale);
+        EXPECT_TRUE(test::colorsNear(image->colorAtPixel(x, y), purple)) << image->colorAtPixel(x, y).toString();
+        EXPECT_FALSE(test::nearColor(image->colorAtPixel(static_cast<int>(114 * scale), static_cast<int>(371 * scale)),
+                                     purple));
+    }
+}
+
+TEST_F(HeadlessRunnerTest, DumpDescribesTheStartScreen) {
+    struct Case {
+        std::vector<std::string> options;
+        double width, middle;
+    };
+    for (const Case& c : {Case{{}, 375, 187.5}, Case{{"--size", "320x568"}, 320, 160}}) {
+        SCOPED_TRACE(c.width);
+        auto result = run("dump start\n", c.options);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const auto tree = dump("start");
+        EXPECT_EQ(tree["screen"]["width"], c.width);
+        EXPECT_EQ(tree["stack"], nlohmann::json::array({"ViewController"}));
+        EXPECT_EQ(tree["presented"], nlohmann::json::array());
+        const auto* button = findOutlet(tree["root"], "beginButton");
+        const auto* logo = findOutlet(tree["root"], "logoImageView");
+        ASSERT_TRUE(button && logo);
+        EXPECT_EQ((*button)["class"], "Button");
+        EXPECT_EQ((*button)["title"], "Begin");
+        EXPECT_DOUBLE_EQ(centreX(*button), c.middle);
+        EXPECT_DOUBLE_EQ(centreX(*logo), c.middle);
+        EXPECT_EQ((*logo)["class"], "ImageView");
+    }
+}
+
+TEST_F(HeadlessRunnerTest, ScriptFromStandardInput) {
+    auto result = runWith({"--headless", "--script", "-", "--out", out().string()}, "screenshot piped\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    ASSERT_TRUE(screenshot("piped"));
+}
+
+TEST_F(HeadlessRunnerTest, AScriptWithABadLineRunsNothing) {
+    auto result = run("screenshot before\n# comment\nfly away\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("script line 3"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(out() / "before.png")) << "the script must be checked before it runs";
+}
+
+TEST_F(HeadlessRunnerTest, BadOptionsExitTwoWithUsage) {
+    const std::vector<std::vector<std::string>> cases{
+        {"--headless", "--script", "-", "--scale", "0"}, {"--headless", "--script", "-", "--scale", "5"},
+        {"--headless", "--script", "-", "--size", "big"}, {"--headless", "--script", "-", "--size", "20x20"},
+        {"--bogus"},                                      {"--headless"},
+        {"--script", "-"},
+    };
+    for (const auto& arguments : cases) {
+        std::string shown;
+        for (const auto& word : arguments) shown += word + " ";
+        SCOPED_TRACE(shown);
+        auto result = runWith(arguments, "screenshot never\n");
+        EXPECT_EQ(result.exitStatus, 2) << result.err;
+        EXPECT_NE(result.err.find("usage: tenlines"), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(out() / "never.png"));
+    }
+}
+
+TEST_F(HeadlessRunnerTest, HelpListsTheOptions) {
+    auto result = runWith({"--help"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    for (const std::string option : {"--headless", "--script", "--out", "--resources", "--scale", "--size", "--help"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option << " missing from:\n" << result.out;
+}
+
+TEST_F(HeadlessRunnerTest, TapTextFindsShownTextOnly) {
+    auto found = run("tap-text Begin\nsettle\nscreenshot after\n");
+    EXPECT_EQ(found.exitStatus, 0) << found.err;
+    EXPECT_TRUE(screenshot("after"));
+
+    auto missing = run("wait 0.1\ntap-text Nothing here\nscreenshot never\n");
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.err.find("script line 2"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("Nothing here"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(out() / "never.png")) << "nothing runs after a failed command";
+}
+
+TEST_F(HeadlessRunnerTest, BeginLeadsToTheTurnScreenAndBackReturns) {
+    auto result = run("tap-text Begin\nsettle\ndump turn\nback\nsettle\ndump start\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto turn = dump("turn");
+    EXPECT_EQ(turn["stack"], nlohmann::json::array({"ViewController", "WhiteboardViewController"}));
+    EXPECT_EQ(turn["presented"], nlohmann::json::array());
+    EXPECT_EQ(findOutlet(turn["root"], "beginButton"), nullptr) << "the start screen left the window";
+    const auto start = dump("start");
+    EXPECT_EQ(start["stack"], nlohmann::json::array({"ViewController"}));
+    EXPECT_TRUE(findOutlet(start["root"], "beginButton"));
+}
+
+TEST_F(HeadlessRunnerTest, QuitStopsBeforeLaterCommands) {
+    auto result = run("screenshot first\nquit\ntap-text Nothing here\nscreenshot second\n");
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(fs::exists(out() / "first.png"));
+    EXPECT_FALSE(fs::exists(out() / "second.png"));
+}
+
+TEST_F(HeadlessRunnerTest, RuntimeFailuresNameTheLine) {
+    struct Case {
+        std::string script;
+        std::string mentions;
+    };
+    for (const Case& c : {Case{"move 10 10\n", "script line 1"}, Case{"wait 0\nup 1 1\n", "script line 2"},
+                          Case{"cancel\n", "script line 1"}, Case{"tap-outlet noSuchOutlet\n", "noSuchOutlet"},
+                          Case{"type hello\n", "script line 1"}, Case{"wait 0\nback\n", "no back button"},
+                          Case{"wait 0\ntap-row 0 0\n", "script line 2: tap-row: the top screen shows no table or grid"},
+                          Case{"scroll -100\n", "no table or grid"}, Case{"pull\n", "no table or grid"}}) {
+        auto result = run(c.script);
+        EXPECT_EQ(result.exitStatus, 2) << c.script;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.script << ": " << result.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The script commands that reach tables and grids, run in this process
+// against a table or grid screen on the virtual clock.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/controllers/CollectionViewController.h"
+#include "platform/controllers/TableViewController.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/hosts/HeadlessRunner.h"
+#include "platform/hosts/Script.h"
+#include "platform/lists/RefreshControl.h"
+#include "platform/views/Window.h"
+#include "support/GridFixture.h"
+#include "support/TableFixture.h"
+#include "support/ToolkitEnvironment.h"
+
+namespace {
+
+using test::ToolkitEnvironment;
+using ui::HeadlessRunner;
+using ui::IndexPath;
+
+// Counts value-changed actions.
+class PullCounter : public ui::Object {
+public:
+    int pulls = 0;
+    void refreshed(const std::shared_ptr<ui::Object>&) { ++pulls; }
+};
+
+class HeadlessTableCommandsTest : public test::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        ui::ClassBuilder<PullCounter>().action("refreshed:", &PullCounter::refreshed).add();
+        window = ToolkitEnvironment::makeScreenWindow();
+    }
+
+    // A table screen of 100 rows of 44 points on the window.
+    void showTable() {
+        auto controller = std::make_shared<ui::TableViewController>();
+        table = controller->tableView();
+        fixture = test::TableFixture::uniform({100}, 44);
+        fixture->attach(*table);
+        window->setRootViewController(controller);
+        screen = controller;
+    }
+
+    // Runs `text` as a script; returns the exit status.
+    int run(const std::string& text) {
+        std::string error;
+        auto script = ui::Script::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return -1;
+        // The runner shares the run loop's clock, which the environment owns.
+        std::shared_ptr<ui::VirtualClock> clock(std::shared_ptr<void>(), &ToolkitEnvironment::clock());
+        HeadlessRunner runner(out.path(), clock);
+        int status = runner.run(*script);
+        failure = runner.error();
+        return status;
+    }
+
+    nlohmann::json dump(const std::string& name) const {
+        std::ifstream in(out.path() / (name + ".json"));
+        return nlohmann::json::parse(in);
+    }
+
+    test::ScratchDirectory out;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> screen;
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<test::TableFixture> fixture;
+    std::string failure;
+};
+
+TEST_F(HeadlessTableCommandsTest, TapRowScrollsTheRowIntoViewAndTapsIt) {
+    showTable();
+    ASSERT_EQ(run("tap-row 0 30\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(fixture->reports, (std::vector<std::string>{"select 0 30"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 30}));
+    const double top = table->contentOffset().y;
+    EXPECT_LE(top, 30 * 44) << "the whole row is on show";
+    EXPECT_GE(top + table->bounds().height(), 31 * 44);
+
+    ASSERT_EQ(run("tap-row 0 2\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(fixture->reports.back(), "select 0 2");
+    EXPECT_EQ(table->contentOffset().y, 2 * 44) << "scrolled back just enough";
+}
+
+TEST_F(HeadlessTableCommandsTest, TapRowOfARowThatIsNotThereFails) {
+    showTable();
+    EXPECT_EQ(run("wait 0\ntap-row 0 100\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_NE(failure.find("script line 2"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("no row 0 100"), std::string::npos) << failure;
+    EXPECT_EQ(run("tap-row 1 0\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_TRUE(fixture->reports.empty());
+}
+
+TEST_F(HeadlessTableCommandsTest, ScrollDragsWithAFinger) {
+    showTable();
+    ASSERT_EQ(run("scroll -300\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(table->contentOffset().y, 300) << "a finger moving up shows later rows";
+    ASSERT_EQ(run("scroll 120\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(table->contentOffset().y, 180);
+    EXPECT_TRUE(fixture->reports.empty()) << "a drag selects nothing";
+    // Past the top the table bounces back once the clock moves on.
+    ASSERT_EQ(run("scroll 500\nsettle\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(table->presentationBoundsOrigin().y, 0);
+}
+
+TEST_F(HeadlessTableCommandsTest, PullFiresTheRefreshControlFromAnywhere) {
+    showTable();
+    auto control = ui::RefreshControl::create();
+    table->setRefreshControl(control);
+    auto counter = std::make_shared<PullCounter>();
+    control->addTarget(counter, "refreshed:", ui::ControlEvent::ValueChanged);
+    ASSERT_EQ(run("scroll -500\npull\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(counter->pulls, 1);
+    EXPECT_TRUE(control->isRefreshing());
+    control->endRefreshing();
+    ASSERT_EQ(run("settle\npull\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(counter->pulls, 2);
+}
+
+TEST_F(HeadlessTableCommandsTest, PullWithoutARefreshControlFails) {
+    showTable();
+    EXPECT_EQ(run("pull\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_NE(failure.find("no refresh control"), std::string::npos) << failure;
+}
+
+TEST_F(HeadlessTableCommandsTest, ScreensWithoutATableOrGridRefuseTheCommands) {
+    window->setRootViewController(std::make_shared<ui::ViewController>());
+    for (const std::string command : {"tap-row 0 0", "scroll -40", "pull"}) {
+        EXPECT_EQ(run(command + "\n"), HeadlessRunner::kExitBadCommand) << command;
+        EXPECT_NE(failure.find("no table or grid"), std::string::npos) << failure;
+    }
+}
+
+TEST_F(HeadlessTableCommandsTest, TapRowTapsAGridsItem) {
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = {100, 100};
+    auto controller = std::make_shared<ui::CollectionViewController>(layout);
+    auto grid = controller->collectionView();
+    auto items = std::make_shared<test::GridFixture>(std::vector<std::int64_t>{60});
+    items->attach(*grid);
+    window->setRootViewController(controller);
+    ASSERT_EQ(run("tap-row 0 40\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(items->reports, (std::vector<std::string>{"select 0 40"}));
+    EXPECT_GT(grid->contentOffset().y, 0) << "item 40 lies below the first screen";
+    EXPECT_EQ(run("tap-row 0 60\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_NE(failure.find("no item 0 60"), std::string::npos) << failure;
+}
+
+// The table node of a dumped view tree.
+const nlohmann::json* findTable(const nlohmann::json& view) {
+    if (view.value("class", "") == "TableView") return &view;
+    for (const auto& subview : view["subviews"])
+        if (const auto* found = findTable(subview)) return found;
+    return nullptr;
+}
+
+TEST_F(HeadlessTableCommandsTest, ADumpDescribesTheTable) {
+    showTable();
+    ASSERT_EQ(run("tap-row 0 12\nscroll -100\ndump table\n"), HeadlessRunner::kExitOk) << failure;
+    const auto tree = dump("table");
+    const auto* node = findTable(tree["root"]);
+    ASSERT_TRUE(node);
+    EXPECT_EQ((*node)["style"], "plain");
+    EXPECT_EQ((*node)["sections"], nlohmann::json::parse(R"([{"title": null, "rows": 100}])"));
+    EXPECT_EQ((*node)["selectedRows"], nlohmann::json::parse("[[0, 12]]"));
+    const double offset = (*node)["contentOffset"][1];
+    EXPECT_EQ(offset, table->contentOffset().y);
+    const auto& visible = (*node)["visibleRows"];
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), nlohmann::json::parse("[0, " + std::to_string(static_cast<int>(offset / 44)) + "]"));
+    // The rows themselves appear among the table's subviews, with their text.
+    int selectedCells = 0;
+    for (const auto& subview : (*node)["subviews"])
+        if (subview.value("class", "") == "TableViewCell" && subview.value("selected", false)) ++selectedCells;
+    EXPECT_EQ(selectedCells, 1);
+}
+
+}  // namespace

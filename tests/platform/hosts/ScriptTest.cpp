@@ -1,0 +1,118 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/hosts/Script.h"
+
+namespace {
+
+using ui::Script;
+using ui::ScriptCommand;
+
+struct Expected {
+    int line;
+    std::string name;
+    std::vector<double> numbers;
+    std::string text;
+};
+
+struct GoodCase {
+    std::string name;
+    std::string script;
+    std::vector<Expected> commands;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptParseGoodTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(ScriptParseGoodTest, ParsesEveryCommand) {
+    std::string error = "untouched";
+    auto script = Script::parse(GetParam().script, error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), GetParam().commands.size());
+    for (std::size_t i = 0; i < GetParam().commands.size(); ++i) {
+        const ScriptCommand& got = script->commands[i];
+        const Expected& want = GetParam().commands[i];
+        SCOPED_TRACE(testing::Message() << "command " << i << " (" << want.name << ")");
+        EXPECT_EQ(got.line, want.line);
+        EXPECT_EQ(got.name, want.name);
+        EXPECT_EQ(got.numbers, want.numbers);
+        EXPECT_EQ(got.text, want.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptParseGoodTest,
+    ::testing::Values(
+        GoodCase{"Empty", "", {}},
+        GoodCase{"OnlyCommentsAndBlankLines", "# a comment\n\n   \n\t# indented comment\n", {}},
+        GoodCase{"Tap", "tap 10 20.5\n", {{1, "tap", {10, 20.5}, ""}}},
+        GoodCase{"CommentsAndBlankLinesCountAsLines",
+                 "# start\n\nscreenshot start\n  # again\n\ttap 1 2\n",
+                 {{3, "screenshot", {}, "start"}, {5, "tap", {1, 2}, ""}}},
+        GoodCase{"DragWithThreePoints", "drag 10 20 30 40 50 60", {{1, "drag", {10, 20, 30, 40, 50, 60}, ""}}},
+        GoodCase{"TapTextWithSpaces", "tap-text Nothing here  \n", {{1, "tap-text", {}, "Nothing here"}}},
+        GoodCase{"TextKeepsInnerSpacing", "type a  b\tc", {{1, "type", {}, "a  b\tc"}}},
+        GoodCase{"WindowsLineEndings", "wait 0.5\r\nquit\r\n", {{1, "wait", {0.5}, ""}, {2, "quit", {}, ""}}},
+        GoodCase{"ExtraSpacesBetweenNumbers", "down   3    -4\nmove 5 6\nup 7 8\ncancel",
+                 {{1, "down", {3, -4}, ""}, {2, "move", {5, 6}, ""}, {3, "up", {7, 8}, ""}, {4, "cancel", {}, ""}}},
+        GoodCase{"NamesAndCounts", "dump after-login.v2\ntap-outlet beginButton\ntap-row 0 3\nscroll -120\nsettle\nwait 0",
+                 {{1, "dump", {}, "after-login.v2"},
+                  {2, "tap-outlet", {}, "beginButton"},
+                  {3, "tap-row", {0, 3}, ""},
+                  {4, "scroll", {-120}, ""},
+                  {5, "settle", {}, ""},
+                  {6, "wait", {0}, ""}}},
+        GoodCase{"NoArgumentCommands", "back\npull\nquit", {{1, "back", {}, ""}, {2, "pull", {}, ""}, {3, "quit", {}, ""}}}),
+    [](const auto& info) { return info.param.name; });
+
+struct BadCase {
+    std::string name;
+    std::string script;
+    int line;
+    std::string mentions;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptParseBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ScriptParseBadTest, RefusesTheScriptNamingTheLine) {
+    std::string error;
+    auto script = Script::parse(GetParam().script, error);
+    EXPECT_FALSE(script.has_value());
+    const std::string where = "script line " + std::to_string(GetParam().line);
+    EXPECT_EQ(error.rfind(where + ":", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptParseBadTest,
+    ::testing::Values(BadCase{"UnknownCommand", "# first\n\nfly 1 2\n", 3, "fly"},
+                      BadCase{"TapWithOneNumber", "tap 1", 1, "tap"},
+                      BadCase{"TapWithWords", "tap a b", 1, "tap"},
+                      BadCase{"TapWithThreeNumbers", "tap 1 2 3", 1, "tap"},
+                      BadCase{"TapNotANumber", "tap 1 2x", 1, "tap"},
+                      BadCase{"TapInfinite", "tap inf 2", 1, "tap"},
+                      BadCase{"DragWithOnePoint", "screenshot a\ndrag 1 2", 2, "drag"},
+                      BadCase{"DragWithOddNumbers", "drag 1 2 3 4 5", 1, "drag"},
+                      BadCase{"NegativeWait", "wait -1", 1, "wait"},
+                      BadCase{"WaitWithoutSeconds", "wait", 1, "wait"},
+                      BadCase{"ScreenshotLeavingTheFolder", "screenshot ../x", 1, "screenshot"},
+                      BadCase{"ScreenshotHidden", "screenshot .x", 1, "screenshot"},
+                      BadCase{"ScreenshotWithSlash", "screenshot a/b", 1, "screenshot"},
+                      BadCase{"ScreenshotWithoutName", "tap 1 2\nscreenshot\n", 2, "screenshot"},
+                      BadCase{"DumpWithSpaces", "dump two words", 1, "dump"},
+                      BadCase{"CancelWithArgument", "cancel 3", 1, "cancel"},
+                      BadCase{"TapTextWithoutText", "tap-text   ", 1, "tap-text"},
+                      BadCase{"TapRowNotWhole", "tap-row 0 1.5", 1, "tap-row"},
+                      BadCase{"TapRowNegative", "tap-row -1 0", 1, "tap-row"},
+                      BadCase{"CommandIsCaseSensitive", "Tap 1 2", 1, "Tap"},
+                      BadCase{"FirstBadLineWins", "tap 1 2\nwait x\nfly\n", 2, "wait"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
