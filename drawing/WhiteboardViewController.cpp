@@ -15,7 +15,12 @@
 #include "platform/views/Label.h"
 #include "screens/FinishedSketchViewController.h"
 
+// The template load refuses any other root view (rootViewProblem).
 WhiteboardView& WhiteboardViewController::canvas() { return static_cast<WhiteboardView&>(*view()); }
+
+std::string WhiteboardViewController::rootViewProblem(const ui::View& root) const {
+    return dynamic_cast<const WhiteboardView*>(&root) ? "" : "needs a WhiteboardView as its root view";
+}
 
 void WhiteboardViewController::viewDidLoad() {
     ViewController::viewDidLoad();

@@ -51,6 +51,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The turn draws on its root view, so the template must make it a canvas.
+    std::string rootViewProblem(const ui::View& root) const override;
 
     void didDrawLine(const std::shared_ptr<Line>& line) override;
     void didPickColor(const ui::Color& color) override;

@@ -27,6 +27,7 @@
 #include "platform/views/Window.h"
 #include "screens/FinishedSketchViewController.h"
 #include "support/Finger.h"
+#include "support/ScratchDirectory.h"
 #include "support/ShippedTemplate.h"
 #include "support/ToolkitEnvironment.h"
 
@@ -323,6 +324,24 @@ TEST_F(PickerTest, WithoutADelegateAChoiceOnlyDismisses) {
     EXPECT_FALSE(host_->presentedViewController());
     EXPECT_TRUE(colors.empty());
     EXPECT_TRUE(widths.empty());
+}
+
+// A turn scene whose root is not a canvas is refused when the template loads,
+// in one line, instead of failing on the first touch.
+using TurnTemplateTest = test::ToolkitTest;
+
+TEST_F(TurnTemplateTest, ASceneWithoutACanvasRootIsRefusedAtLoad) {
+    test::ScratchDirectory folder;
+    folder.write("Turn.storyboard",
+                 "<storyboard initialScene=\"turn\"><scene id=\"turn\" class=\"WhiteboardViewController\">"
+                 "<view frame=\"0 0 375 667\"/></scene></storyboard>");
+    test::ScopedBundleRoot bundle(folder.path());
+    std::string error;
+    EXPECT_EQ(ui::Storyboard::storyboardWithName("Turn", error), nullptr);
+    EXPECT_NE(error.find("scene \"turn\": WhiteboardViewController needs a WhiteboardView as its root view"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 }  // namespace
