@@ -25,20 +25,12 @@ void registerApplicationClasses() {
     ui::ClassBuilder<ReplacementSegue>().add();
 
     ui::ClassBuilder<WhiteboardView>("View")
-        .property("currentColor",
-                  [](WhiteboardView& canvas, const std::string& text) {
-                      const auto color = ui::parseColor(text);
-                      if (color) canvas.setCurrentColor(*color);
-                      return color.has_value();
-                  })
-        .property("currentLineWidth",
-                  [](WhiteboardView& canvas, const std::string& text) {
-                      const auto width = ui::parseNumber(text);
-                      if (!width || *width < 0 || *width != static_cast<double>(static_cast<std::int64_t>(*width)))
-                          return false;
-                      canvas.setCurrentLineWidth(static_cast<std::int64_t>(*width));
-                      return true;
-                  })
+        .property("currentColor", ui::parsedProperty<WhiteboardView, ui::Color>(
+                                      ui::parseColor,
+                                      [](WhiteboardView& canvas, const ui::Color& color) { canvas.setCurrentColor(color); }))
+        .property("currentLineWidth", ui::parsedProperty<WhiteboardView, std::int64_t>(
+                                          ui::parseCount,
+                                          [](WhiteboardView& canvas, std::int64_t width) { canvas.setCurrentLineWidth(width); }))
         .add();
     ui::ClassBuilder<WhiteboardViewController>()
         .outlet("colorPickerButton", &WhiteboardViewController::colorPickerButton)

@@ -1,6 +1,7 @@
 #include "platform/template/TemplateValue.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,14 @@ std::optional<double> parseNumber(const std::string& text) {
     auto [ptr, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return value;
+}
+
+std::optional<std::int64_t> parseCount(const std::string& text) {
+    auto number = parseNumber(text);
+    // Below 2^63, so the conversion is exact and defined.
+    if (!number || !(*number >= 0 && *number < 9223372036854775808.0) || *number != std::floor(*number))
+        return std::nullopt;
+    return static_cast<std::int64_t>(*number);
 }
 
 std::optional<bool> parseBool(const std::string& text) {

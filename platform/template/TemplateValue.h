@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,15 +14,30 @@ namespace ui {
 // The text forms of values in the screen template:
 //   number   "12.5"            rect  "x y width height"
 //   size     "width height"    insets "top left bottom right"
+//   count    "3" (a whole number, not negative; "3.0" too)
 //   bool     "true" / "false"  color "r g b a" or "white alpha" (0 to 1)
 //   font     "Name Size": the name of a registered font (it may hold spaces)
 //            followed by its size, or "System 17" / "System-Bold 17".
 std::optional<double> parseNumber(const std::string& text);
+std::optional<std::int64_t> parseCount(const std::string& text);
 std::optional<bool> parseBool(const std::string& text);
 std::optional<Rect> parseRect(const std::string& text);
 std::optional<Size> parseSize(const std::string& text);
 std::optional<EdgeInsets> parseEdgeInsets(const std::string& text);
 std::optional<Color> parseColor(const std::string& text);
 std::optional<Font> parseFont(const std::string& text);
+
+// A template property setter for a class's registration: parses the text
+// with `parse` and hands the value to `set`; false (the property is refused)
+// when the text does not parse.
+//   .property("rowHeight", parsedProperty<TableView, double>(parseNumber, [](TableView& t, double h) { ... }))
+template <class T, class Value, class Parse, class Set>
+std::function<bool(T&, const std::string&)> parsedProperty(Parse parse, Set set) {
+    return [parse, set](T& object, const std::string& text) {
+        std::optional<Value> value = parse(text);
+        if (value) set(object, *value);
+        return value.has_value();
+    };
+}
 
 }  // namespace ui

@@ -23,15 +23,6 @@
 namespace ui {
 
 namespace {
-template <class T, class Value, class Parse, class Set>
-std::function<bool(T&, const std::string&)> parsed(Parse parse, Set set) {
-    return [parse, set](T& object, const std::string& text) {
-        std::optional<Value> value = parse(text);
-        if (value) set(object, *value);
-        return value.has_value();
-    };
-}
-
 std::optional<TextAlignment> parseAlignment(const std::string& text) {
     if (text == "left") return TextAlignment::Left;
     if (text == "center") return TextAlignment::Center;
@@ -78,19 +69,19 @@ std::function<void(CollectionView&, const Value&)> layoutField(void (*change)(Co
 void registerTableAndGridClasses() {
     ClassBuilder<ScrollView>("View")
         .property("scrollEnabled",
-                  parsed<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setScrollEnabled(on); }))
+                  parsedProperty<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setScrollEnabled(on); }))
         .property("alwaysBounceVertical",
-                  parsed<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setAlwaysBounceVertical(on); }))
+                  parsedProperty<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setAlwaysBounceVertical(on); }))
         .property("contentInset",
-                  parsed<ScrollView, EdgeInsets>(parseEdgeInsets,
+                  parsedProperty<ScrollView, EdgeInsets>(parseEdgeInsets,
                                                  [](ScrollView& v, const EdgeInsets& i) { v.setContentInset(i); }))
         .add();
 
     ClassBuilder<CellScrollView>("ScrollView")
         .property("allowsSelection",
-                  parsed<CellScrollView, bool>(parseBool, [](CellScrollView& v, bool on) { v.setAllowsSelection(on); }))
+                  parsedProperty<CellScrollView, bool>(parseBool, [](CellScrollView& v, bool on) { v.setAllowsSelection(on); }))
         .property("allowsMultipleSelection",
-                  parsed<CellScrollView, bool>(parseBool,
+                  parsedProperty<CellScrollView, bool>(parseBool,
                                                [](CellScrollView& v, bool on) { v.setAllowsMultipleSelection(on); }))
         .add();
 
@@ -98,36 +89,36 @@ void registerTableAndGridClasses() {
     using Separator = TableView::SeparatorStyle;
     ClassBuilder<TableView>("CellScrollView")
         .property("style",
-                  parsed<TableView, Style>(oneOf<Style>({{"plain", Style::Plain}, {"grouped", Style::Grouped}}),
+                  parsedProperty<TableView, Style>(oneOf<Style>({{"plain", Style::Plain}, {"grouped", Style::Grouped}}),
                                            [](TableView& t, Style style) { t.setStyle(style); }))
         .property("rowHeight",
-                  parsed<TableView, double>(parseLength, [](TableView& t, double h) { t.setRowHeight(h); }))
+                  parsedProperty<TableView, double>(parseLength, [](TableView& t, double h) { t.setRowHeight(h); }))
         .property("sectionHeaderHeight",
-                  parsed<TableView, double>(parseLength, [](TableView& t, double h) { t.setSectionHeaderHeight(h); }))
+                  parsedProperty<TableView, double>(parseLength, [](TableView& t, double h) { t.setSectionHeaderHeight(h); }))
         .property("separatorStyle",
-                  parsed<TableView, Separator>(
+                  parsedProperty<TableView, Separator>(
                       oneOf<Separator>({{"none", Separator::None}, {"singleLine", Separator::SingleLine}}),
                       [](TableView& t, Separator style) { t.setSeparatorStyle(style); }))
         .add();
 
     ClassBuilder<CollectionView>("CellScrollView")
         .property("itemSize",
-                  parsed<CollectionView, Size>(
+                  parsedProperty<CollectionView, Size>(
                       parseSize, layoutField<Size>([](auto& layout, const Size& size) { layout.itemSize = size; })))
         .property("spacing",
-                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                  parsedProperty<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
                                                      layout.minimumInteritemSpacing = d;
                                                      layout.minimumLineSpacing = d;
                                                  })))
         .property("interitemSpacing",
-                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                  parsedProperty<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
                                                      layout.minimumInteritemSpacing = d;
                                                  })))
         .property("lineSpacing",
-                  parsed<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
+                  parsedProperty<CollectionView, double>(parseLength, layoutField<double>([](auto& layout, const double& d) {
                                                      layout.minimumLineSpacing = d;
                                                  })))
-        .property("insets", parsed<CollectionView, EdgeInsets>(
+        .property("insets", parsedProperty<CollectionView, EdgeInsets>(
                                 parseEdgeInsets, layoutField<EdgeInsets>([](auto& layout, const EdgeInsets& insets) {
                                     layout.sectionInset = insets;
                                 })))
@@ -141,12 +132,12 @@ void registerTableAndGridClasses() {
                       cell.textLabel()->setText(text);
                       return true;
                   })
-        .property("accessoryType", parsed<TableViewCell, Accessory>(
+        .property("accessoryType", parsedProperty<TableViewCell, Accessory>(
                                        oneOf<Accessory>({{"none", Accessory::None},
                                                          {"disclosureIndicator", Accessory::DisclosureIndicator},
                                                          {"checkmark", Accessory::Checkmark}}),
                                        [](TableViewCell& cell, Accessory type) { cell.setAccessoryType(type); }))
-        .property("selectionStyle", parsed<TableViewCell, Selection>(
+        .property("selectionStyle", parsedProperty<TableViewCell, Selection>(
                                         oneOf<Selection>({{"none", Selection::None}, {"default", Selection::Default}}),
                                         [](TableViewCell& cell, Selection style) { cell.setSelectionStyle(style); }))
         .add();
@@ -164,11 +155,11 @@ void registerToolkitClasses() {
 
     ClassBuilder<Label>("View")
         .property("text", [](Label& label, const std::string& text) { label.setText(text); return true; })
-        .property("font", parsed<Label, Font>(parseFont, [](Label& l, const Font& f) { l.setFont(f); }))
-        .property("textColor", parsed<Label, Color>(parseColor, [](Label& l, const Color& c) { l.setTextColor(c); }))
+        .property("font", parsedProperty<Label, Font>(parseFont, [](Label& l, const Font& f) { l.setFont(f); }))
+        .property("textColor", parsedProperty<Label, Color>(parseColor, [](Label& l, const Color& c) { l.setTextColor(c); }))
         .property("textAlignment",
-                  parsed<Label, TextAlignment>(parseAlignment, [](Label& l, TextAlignment a) { l.setTextAlignment(a); }))
-        .property("numberOfLines", parsed<Label, double>(parseNumber, [](Label& l, double n) {
+                  parsedProperty<Label, TextAlignment>(parseAlignment, [](Label& l, TextAlignment a) { l.setTextAlignment(a); }))
+        .property("numberOfLines", parsedProperty<Label, double>(parseNumber, [](Label& l, double n) {
                       l.setNumberOfLines(static_cast<int>(n));
                   }))
         .add();
@@ -178,24 +169,24 @@ void registerToolkitClasses() {
             button.setTitle(title, ControlStateFlag::Normal);
             return true;
         })
-        .property("titleColor", parsed<Button, Color>(parseColor, [](Button& b, const Color& c) {
+        .property("titleColor", parsedProperty<Button, Color>(parseColor, [](Button& b, const Color& c) {
                       b.setTitleColor(c, ControlStateFlag::Normal);
                   }))
-        .property("font", parsed<Button, Font>(parseFont, [](Button& b, const Font& f) { b.titleLabel()->setFont(f); }))
-        .property("image", parsed<Button, std::shared_ptr<const Image>>(parseImage, [](Button& b, auto image) {
+        .property("font", parsedProperty<Button, Font>(parseFont, [](Button& b, const Font& f) { b.titleLabel()->setFont(f); }))
+        .property("image", parsedProperty<Button, std::shared_ptr<const Image>>(parseImage, [](Button& b, auto image) {
                       b.setImage(image, ControlStateFlag::Normal);
                   }))
-        .property("enabled", parsed<Button, bool>(parseBool, [](Button& b, bool on) { b.setEnabled(on); }))
-        .property("selected", parsed<Button, bool>(parseBool, [](Button& b, bool on) { b.setSelected(on); }))
+        .property("enabled", parsedProperty<Button, bool>(parseBool, [](Button& b, bool on) { b.setEnabled(on); }))
+        .property("selected", parsedProperty<Button, bool>(parseBool, [](Button& b, bool on) { b.setSelected(on); }))
         .add();
 
     ClassBuilder<TextField>("View")
         .property("text", [](TextField& field, const std::string& text) { field.setText(text); return true; })
         .property("placeholder",
                   [](TextField& field, const std::string& text) { field.setPlaceholder(text); return true; })
-        .property("font", parsed<TextField, Font>(parseFont, [](TextField& f, const Font& font) { f.setFont(font); }))
+        .property("font", parsedProperty<TextField, Font>(parseFont, [](TextField& f, const Font& font) { f.setFont(font); }))
         .property("textColor",
-                  parsed<TextField, Color>(parseColor, [](TextField& f, const Color& c) { f.setTextColor(c); }))
+                  parsedProperty<TextField, Color>(parseColor, [](TextField& f, const Color& c) { f.setTextColor(c); }))
         .property("borderStyle", [](TextField& field, const std::string& style) {
             if (style != "none" && style != "roundedRect") return false;
             field.setBorderStyle(style == "none" ? TextField::BorderStyle::None : TextField::BorderStyle::RoundedRect);
@@ -208,7 +199,7 @@ void registerToolkitClasses() {
     ClassBuilder<StoryboardSegueTemplate>().action("perform:", &StoryboardSegueTemplate::perform).add();
 
     ClassBuilder<ImageView>("View")
-        .property("image", parsed<ImageView, std::shared_ptr<const Image>>(
+        .property("image", parsedProperty<ImageView, std::shared_ptr<const Image>>(
                                parseImage, [](ImageView& v, auto image) { v.setImage(image); }))
         .add();
 

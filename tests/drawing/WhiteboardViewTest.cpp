@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/Palette.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/graphics/Image.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
@@ -149,6 +150,24 @@ TEST_F(WhiteboardViewTest, AWideColouredLinePaintsItsColourAcrossItsWidth) {
     EXPECT_LE(painted, 19);
     // The butt ends stop at the first and last points.
     EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*picture, inWindow({47, 200})), ui::Color::whiteColor()));
+}
+
+// The template may set the canvas's starting colour and width; a width that
+// is not a whole, non-negative number is refused and leaves the width alone.
+TEST_F(WhiteboardViewTest, TheTemplateSetsTheStartingColourAndOnlyWholeWidths) {
+    const auto& registry = ui::ClassRegistry::shared();
+    EXPECT_TRUE(registry.setProperty(*canvas_, "WhiteboardView", "currentColor", "1 0 0 1"));
+    EXPECT_EQ(canvas_->currentColor(), ui::Color(1, 0, 0, 1));
+    EXPECT_TRUE(registry.setProperty(*canvas_, "WhiteboardView", "currentLineWidth", "7"));
+    EXPECT_EQ(canvas_->currentLineWidth(), 7);
+    EXPECT_TRUE(registry.setProperty(*canvas_, "WhiteboardView", "currentLineWidth", "9.0"));
+    EXPECT_EQ(canvas_->currentLineWidth(), 9);
+    for (const char* refused : {"2.5", "-1", "1e300", "nan", "wide", ""}) {
+        EXPECT_FALSE(registry.setProperty(*canvas_, "WhiteboardView", "currentLineWidth", refused)) << refused;
+        EXPECT_EQ(canvas_->currentLineWidth(), 9) << refused;
+    }
+    EXPECT_FALSE(registry.setProperty(*canvas_, "WhiteboardView", "currentColor", "red"));
+    EXPECT_EQ(canvas_->currentColor(), ui::Color(1, 0, 0, 1));
 }
 
 }  // namespace
