@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "drawing/LineRenderer.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/views/Screen.h"

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // The 32-bit float nearest to `coordinate`, as the double whose shortest

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/ViewController.h"
 #include "platform/graphics/Image.h"

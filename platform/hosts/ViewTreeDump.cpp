@@ -1,5 +1,7 @@
 #include "platform/hosts/ViewTreeDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/ViewController.h"
 #include "platform/views/Screen.h"

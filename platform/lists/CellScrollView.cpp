@@ -1,5 +1,7 @@
 #include "platform/lists/CellScrollView.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/lists/ReusableCell.h"
 
 namespace ui {

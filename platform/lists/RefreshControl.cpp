@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/lists/ScrollView.h"
 

@@ -1,5 +1,7 @@
 #include "platform/lists/ReusableCell.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ui {
 
 ReusableCell::ReusableCell(const Rect& frame) : View(frame), contentView_(View::create(Rect({0, 0}, frame.size))) {

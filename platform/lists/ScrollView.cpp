@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/lists/RefreshControl.h"
 #include "platform/views/Animator.h"
 

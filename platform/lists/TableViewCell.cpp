@@ -1,5 +1,7 @@
 #include "platform/lists/TableViewCell.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/lists/AccessoryIndicatorView.h"
 #include "platform/views/Label.h"

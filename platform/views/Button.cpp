@@ -1,5 +1,7 @@
 #include "platform/views/Button.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/graphics/Image.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"

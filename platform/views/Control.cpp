@@ -1,5 +1,7 @@
 #include "platform/views/Control.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/ClassRegistry.h"
 
 namespace ui {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 

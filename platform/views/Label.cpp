@@ -1,5 +1,7 @@
 #include "platform/views/Label.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ui {
 
 Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }

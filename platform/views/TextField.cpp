@@ -1,5 +1,7 @@
 #include "platform/views/TextField.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/views/Keyboard.h"
 
 namespace ui {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/controllers/ViewController.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/views/Animator.h"

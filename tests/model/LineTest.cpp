@@ -1,5 +1,7 @@
 #include "model/Line.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace {
