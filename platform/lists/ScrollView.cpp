@@ -86,7 +86,7 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     setContentOffset(clampedOffset(target), animated);
 }
 
-bool ScrollView::scrollBy(Point delta) {
+bool ScrollView::scrollWheel(Point delta) {
     if (!scrollEnabled_) return false;
     Point offset = contentOffset();
     Point target = clampedOffset({canScrollHorizontally() ? offset.x + delta.x : offset.x,

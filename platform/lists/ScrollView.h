@@ -45,8 +45,8 @@ public:
     // Scrolls as little as needed to show `rect` (content space), within the limits.
     void scrollRectToVisible(const Rect& rect, bool animated);
     // Moves the content offset by `delta` (content points), kept within the
-    // limits, as a scroll wheel does. Returns whether the content moved.
-    bool scrollBy(Point delta);
+    // limits. Returns whether the content moved.
+    bool scrollWheel(Point delta) override;
 
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }

@@ -4,8 +4,6 @@
 
 #include "platform/runtime/MainQueue.h"
 #include "platform/runtime/Timer.h"
-#include "platform/views/Animator.h"
-#include "platform/views/Screen.h"
 
 namespace ui {
 
@@ -49,10 +47,11 @@ void RunLoop::fireDueTimers() {
 long RunLoop::runOnce() {
     fireDueTimers();
     MainQueue::shared().drain();
-    Animator::shared().tick(now());
-    return Screen::mainScreen().displayIfNeeded();
+    return frameHandler_ ? frameHandler_->displayFrame(now()) : 0;
 }
 
-bool RunLoop::isIdle() const { return MainQueue::shared().empty() && !Animator::shared().isAnimating(); }
+bool RunLoop::isIdle() const {
+    return MainQueue::shared().empty() && !(frameHandler_ && frameHandler_->isAnimating());
+}
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/MainQueue.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/views/Screen.h"
 #include "platform/views/View.h"
 
 namespace ui {
@@ -14,6 +15,8 @@ double mix(double a, double b, double t) { return a + (b - a) * t; }
 }  // namespace
 
 Animator& Animator::shared() {
+    // The screen moves the animations on each turn of the run loop.
+    Screen::mainScreen();
     static Animator animator;
     return animator;
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics/CairoImage.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/views/Animator.h"
 #include "platform/views/Window.h"
 
 namespace ui {
@@ -19,9 +20,20 @@ Screen& Screen::mainScreen() {
     return screen;
 }
 
+// The run loop is made first, so it outlives the screen at exit.
+Screen::Screen() { RunLoop::shared().setFrameHandler(this); }
+
 Screen::~Screen() {
+    RunLoop::shared().setFrameHandler(nullptr);
     if (surface_) cairo_surface_destroy(surface_);
 }
+
+long Screen::displayFrame(double now) {
+    Animator::shared().tick(now);
+    return displayIfNeeded();
+}
+
+bool Screen::isAnimating() const { return Animator::shared().isAnimating(); }
 
 void Screen::configure(Size size, double scale) {
     size_ = size;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/runtime/RunLoop.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -15,11 +16,13 @@ class Window;
 
 // The device screen: its size in points, its scale (pixels per point) and
 // the backing store its windows are painted into. Each frame only the damaged
-// region is repainted: the whole window tree is painted clipped to it.
-class Screen {
+// region is repainted: the whole window tree is painted clipped to it. The
+// screen is the run loop's frame handler: each turn it moves the animations,
+// then repaints.
+class Screen : public RunLoop::FrameHandler {
 public:
     static Screen& mainScreen();
-    ~Screen();
+    ~Screen() override;
 
     // Sets the size and scale and makes a new, fully damaged backing store.
     void configure(Size size, double scale);
@@ -37,6 +40,9 @@ public:
     // Repaints what the windows marked as damaged. Returns the number of
     // pixels repainted (0 when nothing was damaged).
     long displayIfNeeded();
+    // Frame handler: ticks the animator to `now`, then displayIfNeeded.
+    long displayFrame(double now) override;
+    bool isAnimating() const override;
     // Repaints everything.
     void displayAll();
     // Toolkit use: repaint exactly `rect` (screen points, rounded out to pixels).
@@ -55,7 +61,7 @@ public:
     cairo_surface_t* surface() const { return surface_; }
 
 private:
-    Screen() = default;
+    Screen();
     void paintRects(const std::vector<Rect>& rects);
     Size size_{375, 667};
     double scale_ = 2;

@@ -109,6 +109,10 @@ public:
     // follow go to the capturing view. A scroll view captures a drag this way.
     virtual bool interceptsTouch(const Touch& /*touch*/) { return false; }
     virtual void didCaptureTouch(const Touch& /*touch*/) {}
+    // A scroll wheel turned over this view by `delta` (content points).
+    // Returns whether the view moved its content; only views that scroll do,
+    // and the window offers the turn to the next superview otherwise.
+    virtual bool scrollWheel(Point /*delta*/) { return false; }
 
     // Painting. These only mark damage; the window repaints it once a frame.
     void setNeedsDisplay();

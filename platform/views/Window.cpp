@@ -1,7 +1,6 @@
 #include "platform/views/Window.h"
 
 #include "platform/controllers/ViewController.h"
-#include "platform/lists/ScrollView.h"
 #include "platform/views/Screen.h"
 
 namespace ui {
@@ -104,10 +103,8 @@ void Window::offerTouchForCapture(double timestamp) {
 
 bool Window::sendScrollWheel(Point point, Point delta) {
     auto target = hitTest(point, nullptr);
-    for (View* view = target.get(); view; view = view->superview()) {
-        auto* scrollView = dynamic_cast<ScrollView*>(view);
-        if (scrollView && scrollView->scrollBy(delta)) return true;
-    }
+    for (View* view = target.get(); view; view = view->superview())
+        if (view->scrollWheel(delta)) return true;
     return false;
 }
 
