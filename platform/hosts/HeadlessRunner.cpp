@@ -115,8 +115,7 @@ int HeadlessRunner::fail(const ScriptCommand& command, int status, const std::st
 void HeadlessRunner::touch(TouchPhase phase, Point screenPoint) {
     if (phase == TouchPhase::Began) touchWindow_ = Screen::mainScreen().windowForTouchAt(screenPoint);
     if (!touchWindow_) return;
-    Rect frame = touchWindow_->frame();
-    touchWindow_->sendTouch(phase, {screenPoint.x - frame.minX(), screenPoint.y - frame.minY()}, clock_->now());
+    touchWindow_->sendTouch(phase, touchWindow_->convertPointFromScreen(screenPoint), clock_->now());
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchWindow_.reset();
     RunLoop::shared().runOnce();
 }

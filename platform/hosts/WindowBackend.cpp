@@ -90,8 +90,7 @@ void sendWheel(const SDL_MouseWheelEvent& event, double windowScale) {
     auto window = Screen::mainScreen().windowForTouchAt(point);
     if (!window) return;
     const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-    Rect frame = window->frame();
-    window->sendScrollWheel({point.x - frame.minX(), point.y - frame.minY()},
+    window->sendScrollWheel(window->convertPointFromScreen(point),
                             {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
 }
 // How much smaller than the screen in points the window must be to fit the
