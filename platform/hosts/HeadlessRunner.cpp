@@ -112,17 +112,19 @@ int HeadlessRunner::fail(const ScriptCommand& command, int status, const std::st
     return status;
 }
 
-void HeadlessRunner::touch(TouchPhase phase, Point screenPoint) {
-    if (phase == TouchPhase::Began) touchWindow_ = Screen::mainScreen().windowForTouchAt(screenPoint);
-    if (!touchWindow_) return;
-    touchWindow_->sendTouch(phase, touchWindow_->convertPointFromScreen(screenPoint), clock_->now());
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchWindow_.reset();
+void HeadlessRunner::touch(void (PointerInput::*event)(Point, double), Point screenPoint) {
+    (finger_.*event)(screenPoint, clock_->now());
+    RunLoop::shared().runOnce();
+}
+
+void HeadlessRunner::cancelTouch() {
+    finger_.cancel(clock_->now());
     RunLoop::shared().runOnce();
 }
 
 void HeadlessRunner::tapAt(Point screenPoint) {
-    touch(TouchPhase::Began, screenPoint);
-    touch(TouchPhase::Ended, screenPoint);
+    touch(&PointerInput::press, screenPoint);
+    touch(&PointerInput::release, screenPoint);
 }
 
 void HeadlessRunner::advance(double seconds) {
@@ -227,9 +229,9 @@ int HeadlessRunner::tapRow(const ScriptCommand& command) {
 void HeadlessRunner::dragVertically(const View& view, double dy) {
     const Point start = screenPointOf(view, view.bounds().center());
     const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(dy) / kDragStep)));
-    touch(TouchPhase::Began, start);
-    for (int step = 1; step <= steps; ++step) touch(TouchPhase::Moved, {start.x, start.y + dy * step / steps});
-    touch(TouchPhase::Ended, {start.x, start.y + dy});
+    touch(&PointerInput::press, start);
+    for (int step = 1; step <= steps; ++step) touch(&PointerInput::move, {start.x, start.y + dy * step / steps});
+    touch(&PointerInput::release, {start.x, start.y + dy});
 }
 
 int HeadlessRunner::execute(const ScriptCommand& command) {
@@ -238,17 +240,17 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
     if (name == "tap") {
         tapAt({n[0], n[1]});
     } else if (name == "drag") {
-        touch(TouchPhase::Began, {n[0], n[1]});
-        for (std::size_t i = 2; i + 1 < n.size(); i += 2) touch(TouchPhase::Moved, {n[i], n[i + 1]});
-        touch(TouchPhase::Ended, {n[n.size() - 2], n[n.size() - 1]});
+        touch(&PointerInput::press, {n[0], n[1]});
+        for (std::size_t i = 2; i + 1 < n.size(); i += 2) touch(&PointerInput::move, {n[i], n[i + 1]});
+        touch(&PointerInput::release, {n[n.size() - 2], n[n.size() - 1]});
     } else if (name == "down") {
-        touch(TouchPhase::Began, {n[0], n[1]});
+        touch(&PointerInput::press, {n[0], n[1]});
     } else if (name == "move" || name == "up") {
-        if (!touchWindow_) return fail(command, kExitBadCommand, "no touch is down");
-        touch(name == "move" ? TouchPhase::Moved : TouchPhase::Ended, {n[0], n[1]});
+        if (!finger_.isPressed()) return fail(command, kExitBadCommand, "no touch is down");
+        touch(name == "move" ? &PointerInput::move : &PointerInput::release, {n[0], n[1]});
     } else if (name == "cancel") {
-        if (!touchWindow_) return fail(command, kExitBadCommand, "no touch is down");
-        touch(TouchPhase::Cancelled, {0, 0});
+        if (!finger_.isPressed()) return fail(command, kExitBadCommand, "no touch is down");
+        cancelTouch();
     } else if (name == "tap-text") {
         Point center;
         if (!findTextCenter(command.text, center))
