@@ -99,7 +99,7 @@ HeadlessRunner::HeadlessRunner(std::filesystem::path outDirectory, std::shared_p
 int HeadlessRunner::run(const Script& script) {
     RunLoop::shared().runOnce();
     for (const auto& command : script.commands) {
-        if (command.name == "quit") return kExitOk;
+        if (command.kind == ScriptCommand::Kind::Quit) return kExitOk;
         int status = execute(command);
         if (status != kExitOk) return status;
         RunLoop::shared().runOnce();
@@ -235,50 +235,62 @@ void HeadlessRunner::dragVertically(const View& view, double dy) {
 }
 
 int HeadlessRunner::execute(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
     const auto& n = command.numbers;
-    const std::string& name = command.name;
-    if (name == "tap") {
-        tapAt({n[0], n[1]});
-    } else if (name == "drag") {
+    // No default: the compiler names a kind of command left out here.
+    switch (command.kind) {
+    case Kind::Tap: tapAt({n[0], n[1]}); break;
+    case Kind::Drag:
         touch(&PointerInput::press, {n[0], n[1]});
         for (std::size_t i = 2; i + 1 < n.size(); i += 2) touch(&PointerInput::move, {n[i], n[i + 1]});
         touch(&PointerInput::release, {n[n.size() - 2], n[n.size() - 1]});
-    } else if (name == "down") {
-        touch(&PointerInput::press, {n[0], n[1]});
-    } else if (name == "move" || name == "up") {
+        break;
+    case Kind::Down: touch(&PointerInput::press, {n[0], n[1]}); break;
+    case Kind::Move:
+    case Kind::Up:
         if (!finger_.isPressed()) return fail(command, kExitBadCommand, "no touch is down");
-        touch(name == "move" ? &PointerInput::move : &PointerInput::release, {n[0], n[1]});
-    } else if (name == "cancel") {
+        touch(command.kind == Kind::Move ? &PointerInput::move : &PointerInput::release, {n[0], n[1]});
+        break;
+    case Kind::Cancel:
         if (!finger_.isPressed()) return fail(command, kExitBadCommand, "no touch is down");
         cancelTouch();
-    } else if (name == "tap-text") {
+        break;
+    case Kind::TapText: {
         Point center;
         if (!findTextCenter(command.text, center))
             return fail(command, kExitBadCommand, "no visible view shows \"" + command.text + "\"");
         tapAt(center);
-    } else if (name == "tap-outlet") {
+        break;
+    }
+    case Kind::TapOutlet: {
         Point center;
         if (!findOutletCenter(command.text, center))
             return fail(command, kExitBadCommand, "the top screen has no visible outlet \"" + command.text + "\"");
         tapAt(center);
-    } else if (name == "back") {
+        break;
+    }
+    case Kind::Back: {
         Point center;
         if (!findBackButtonCenter(center)) return fail(command, kExitBadCommand, "the top screen shows no back button");
         tapAt(center);
-    } else if (name == "type") {
+        break;
+    }
+    case Kind::Type: {
         auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
         if (!input) return fail(command, kExitBadCommand, "no text field has the keyboard focus");
         input->insertText(command.text);
-    } else if (name == "wait") {
-        advance(n[0]);
-    } else if (name == "settle") {
-        return settle(command);
-    } else if (name == "screenshot" || name == "dump") {
+        break;
+    }
+    case Kind::Wait: advance(n[0]); break;
+    case Kind::Settle: return settle(command);
+    case Kind::Screenshot:
+    case Kind::Dump: {
         std::error_code error;
         std::filesystem::create_directories(outDirectory_, error);
-        auto path = outDirectory_ / (command.text + (name == "screenshot" ? ".png" : ".json"));
+        const bool screenshot = command.kind == Kind::Screenshot;
+        auto path = outDirectory_ / (command.text + (screenshot ? ".png" : ".json"));
         bool written = false;
-        if (name == "screenshot") {
+        if (screenshot) {
             Screen::mainScreen().displayIfNeeded();
             auto image = Screen::mainScreen().snapshot();
             written = image && image->writePNG(path);
@@ -288,15 +300,21 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
             written = static_cast<bool>(out);
         }
         if (!written) return fail(command, kExitFailed, "cannot write " + path.string());
-    } else if (name == "tap-row") {
-        return tapRow(command);
-    } else if (name == "scroll" || name == "pull") {
+        break;
+    }
+    case Kind::TapRow: return tapRow(command);
+    case Kind::Scroll:
+    case Kind::Pull: {
         auto view = topmostTableOrGrid();
         if (!view) return fail(command, kExitBadCommand, "the top screen shows no table or grid");
-        if (name == "pull" && !view->refreshControl())
+        const bool pull = command.kind == Kind::Pull;
+        if (pull && !view->refreshControl())
             return fail(command, kExitBadCommand, "the top screen's table has no refresh control");
         // A point more than needed, so rounding cannot fall short of the pull.
-        dragVertically(*view, name == "scroll" ? n[0] : view->pullDistanceToRefresh() + 1);
+        dragVertically(*view, pull ? view->pullDistanceToRefresh() + 1 : n[0]);
+        break;
+    }
+    case Kind::Quit: break;  // run() stops before it
     }
     return kExitOk;
 }
