@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/controllers/PresentationController.h"
-#include "platform/hosts/Application.h"
 #include "platform/hosts/PointerInput.h"
 #include "platform/hosts/ViewTreeDump.h"
 #include "platform/runtime/MainQueue.h"
@@ -102,7 +101,7 @@ double windowScaleToFit(Size screenPoints) {
 }
 }  // namespace
 
-int WindowBackend::run(std::string& error) {
+int WindowBackend::run(const Options& options, std::string& error) {
     if (!hasDisplay()) {
         error = "no display to open a window on; use --headless --script FILE";
         return kExitNoDisplay;
@@ -224,7 +223,7 @@ int WindowBackend::run(std::string& error) {
         exposed = false;
     }
     MainQueue::shared().setWakeHandler({});
-    if (Application::sharedApplication().options().frameStats) std::cerr << "tenlines: " << stats.summary() << '\n';
+    if (options.frameStats) std::cerr << "tenlines: " << stats.summary() << '\n';
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
