@@ -191,7 +191,7 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& pri
         status = runner.run(*script);
         if (status != HeadlessRunner::kExitOk) std::cerr << "tenlines: " << runner.error() << '\n';
     } else {
-        status = WindowBackend::run(error);
+        status = WindowBackend::run({.frameStats = options.frameStats}, error);
         if (status != 0) std::cerr << "tenlines: " << error << '\n';
     }
     delegate->applicationWillTerminate(*application);

@@ -101,7 +101,7 @@ HeadlessRunner::HeadlessRunner(std::filesystem::path outDirectory, std::shared_p
 int HeadlessRunner::run(const Script& script) {
     RunLoop::shared().runOnce();
     for (const auto& command : script.commands) {
-        if (command.name == "quit") return kExitOk;
+        if (command.kind == ScriptCommand::Kind::Quit) return kExitOk;
         int status = execute(command);
         if (status != kExitOk) return status;
         RunLoop::shared().runOnce();
@@ -114,18 +114,19 @@ int HeadlessRunner::fail(const ScriptCommand& command, int status, const std::st
     return status;
 }
 
-void HeadlessRunner::touch(TouchPhase phase, Point screenPoint) {
-    if (phase == TouchPhase::Began) touchWindow_ = Screen::mainScreen().windowForTouchAt(screenPoint);
-    if (!touchWindow_) return;
-    Rect frame = touchWindow_->frame();
-    touchWindow_->sendTouch(phase, {screenPoint.x - frame.minX(), screenPoint.y - frame.minY()}, clock_->now());
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchWindow_.reset();
+void HeadlessRunner::touch(void (PointerInput::*event)(Point, double), Point screenPoint) {
+    (finger_.*event)(screenPoint, clock_->now());
+    RunLoop::shared().runOnce();
+}
+
+void HeadlessRunner::cancelTouch() {
+    finger_.cancel(clock_->now());
     RunLoop::shared().runOnce();
 }
 
 void HeadlessRunner::tapAt(Point screenPoint) {
-    touch(TouchPhase::Began, screenPoint);
-    touch(TouchPhase::Ended, screenPoint);
+    touch(&PointerInput::press, screenPoint);
+    touch(&PointerInput::release, screenPoint);
 }
 
 void HeadlessRunner::advance(double seconds) {
@@ -230,56 +231,68 @@ int HeadlessRunner::tapRow(const ScriptCommand& command) {
 void HeadlessRunner::dragVertically(const View& view, double dy) {
     const Point start = screenPointOf(view, view.bounds().center());
     const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(dy) / kDragStep)));
-    touch(TouchPhase::Began, start);
-    for (int step = 1; step <= steps; ++step) touch(TouchPhase::Moved, {start.x, start.y + dy * step / steps});
-    touch(TouchPhase::Ended, {start.x, start.y + dy});
+    touch(&PointerInput::press, start);
+    for (int step = 1; step <= steps; ++step) touch(&PointerInput::move, {start.x, start.y + dy * step / steps});
+    touch(&PointerInput::release, {start.x, start.y + dy});
 }
 
 int HeadlessRunner::execute(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
     const auto& n = command.numbers;
-    const std::string& name = command.name;
-    if (name == "tap") {
-        tapAt({n[0], n[1]});
-    } else if (name == "drag") {
-        touch(TouchPhase::Began, {n[0], n[1]});
-        for (std::size_t i = 2; i + 1 < n.size(); i += 2) touch(TouchPhase::Moved, {n[i], n[i + 1]});
-        touch(TouchPhase::Ended, {n[n.size() - 2], n[n.size() - 1]});
-    } else if (name == "down") {
-        touch(TouchPhase::Began, {n[0], n[1]});
-    } else if (name == "move" || name == "up") {
-        if (!touchWindow_) return fail(command, kExitBadCommand, "no touch is down");
-        touch(name == "move" ? TouchPhase::Moved : TouchPhase::Ended, {n[0], n[1]});
-    } else if (name == "cancel") {
-        if (!touchWindow_) return fail(command, kExitBadCommand, "no touch is down");
-        touch(TouchPhase::Cancelled, {0, 0});
-    } else if (name == "tap-text") {
+    // No default: the compiler names a kind of command left out here.
+    switch (command.kind) {
+    case Kind::Tap: tapAt({n[0], n[1]}); break;
+    case Kind::Drag:
+        touch(&PointerInput::press, {n[0], n[1]});
+        for (std::size_t i = 2; i + 1 < n.size(); i += 2) touch(&PointerInput::move, {n[i], n[i + 1]});
+        touch(&PointerInput::release, {n[n.size() - 2], n[n.size() - 1]});
+        break;
+    case Kind::Down: touch(&PointerInput::press, {n[0], n[1]}); break;
+    case Kind::Move:
+    case Kind::Up:
+        if (!finger_.isPressed()) return fail(command, kExitBadCommand, "no touch is down");
+        touch(command.kind == Kind::Move ? &PointerInput::move : &PointerInput::release, {n[0], n[1]});
+        break;
+    case Kind::Cancel:
+        if (!finger_.isPressed()) return fail(command, kExitBadCommand, "no touch is down");
+        cancelTouch();
+        break;
+    case Kind::TapText: {
         Point center;
         if (!findTextCenter(command.text, center))
             return fail(command, kExitBadCommand, "no visible view shows \"" + command.text + "\"");
         tapAt(center);
-    } else if (name == "tap-outlet") {
+        break;
+    }
+    case Kind::TapOutlet: {
         Point center;
         if (!findOutletCenter(command.text, center))
             return fail(command, kExitBadCommand, "the top screen has no visible outlet \"" + command.text + "\"");
         tapAt(center);
-    } else if (name == "back") {
+        break;
+    }
+    case Kind::Back: {
         Point center;
         if (!findBackButtonCenter(center)) return fail(command, kExitBadCommand, "the top screen shows no back button");
         tapAt(center);
-    } else if (name == "type") {
+        break;
+    }
+    case Kind::Type: {
         auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
         if (!input) return fail(command, kExitBadCommand, "no text field has the keyboard focus");
         input->insertText(command.text);
-    } else if (name == "wait") {
-        advance(n[0]);
-    } else if (name == "settle") {
-        return settle(command);
-    } else if (name == "screenshot" || name == "dump") {
+        break;
+    }
+    case Kind::Wait: advance(n[0]); break;
+    case Kind::Settle: return settle(command);
+    case Kind::Screenshot:
+    case Kind::Dump: {
         std::error_code error;
         std::filesystem::create_directories(outDirectory_, error);
-        auto path = outDirectory_ / (command.text + (name == "screenshot" ? ".png" : ".json"));
+        const bool screenshot = command.kind == Kind::Screenshot;
+        auto path = outDirectory_ / (command.text + (screenshot ? ".png" : ".json"));
         bool written = false;
-        if (name == "screenshot") {
+        if (screenshot) {
             Screen::mainScreen().displayIfNeeded();
             auto image = Screen::mainScreen().snapshot();
             written = image && image->writePNG(path);
@@ -289,15 +302,21 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
             written = static_cast<bool>(out);
         }
         if (!written) return fail(command, kExitFailed, "cannot write " + path.string());
-    } else if (name == "tap-row") {
-        return tapRow(command);
-    } else if (name == "scroll" || name == "pull") {
+        break;
+    }
+    case Kind::TapRow: return tapRow(command);
+    case Kind::Scroll:
+    case Kind::Pull: {
         auto view = topmostTableOrGrid();
         if (!view) return fail(command, kExitBadCommand, "the top screen shows no table or grid");
-        if (name == "pull" && !view->refreshControl())
+        const bool pull = command.kind == Kind::Pull;
+        if (pull && !view->refreshControl())
             return fail(command, kExitBadCommand, "the top screen's table has no refresh control");
         // A point more than needed, so rounding cannot fall short of the pull.
-        dragVertically(*view, name == "scroll" ? n[0] : view->pullDistanceToRefresh() + 1);
+        dragVertically(*view, pull ? view->pullDistanceToRefresh() + 1 : n[0]);
+        break;
+    }
+    case Kind::Quit: break;  // run() stops before it
     }
     return kExitOk;
 }

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "platform/core/Geometry.h"
-#include "platform/views/Touch.h"
+#include "platform/hosts/PointerInput.h"
 
 namespace ui {
 
 class CellScrollView;
 class VirtualClock;
 class View;
-class Window;
 struct Script;
 struct ScriptCommand;
 
@@ -38,7 +37,10 @@ public:
 private:
     int execute(const ScriptCommand& command);
     int fail(const ScriptCommand& command, int status, const std::string& message);
-    void touch(TouchPhase phase, Point screenPoint);
+    // A finger event at the clock's time (`screenPoint` in screen points),
+    // then a turn of the run loop, as a frame would follow it.
+    void touch(void (PointerInput::*event)(Point, double), Point screenPoint);
+    void cancelTouch();
     void tapAt(Point screenPoint);
     void advance(double seconds);
     int settle(const ScriptCommand& command);
@@ -52,7 +54,8 @@ private:
 
     std::filesystem::path outDirectory_;
     std::shared_ptr<VirtualClock> clock_;
-    std::shared_ptr<Window> touchWindow_;
+    // The finger, with the window's rules for moves and cancels.
+    PointerInput finger_;
     std::string error_;
 };
 

@@ -6,39 +6,30 @@
 
 namespace ui {
 
-namespace {
-
-Point inWindow(const Window& window, Point point) {
-    const Rect frame = window.frame();
-    return {point.x - frame.minX(), point.y - frame.minY()};
-}
-
-}  // namespace
-
 void PointerInput::press(Point point, double timestamp) {
     if (window_) cancel(timestamp);
     window_ = Screen::mainScreen().windowForTouchAt(point);
     if (!window_) return;
     last_ = point;
-    if (!window_->sendTouch(TouchPhase::Began, inWindow(*window_, point), timestamp)) window_.reset();
+    if (!window_->sendTouch(TouchPhase::Began, window_->convertPointFromScreen(point), timestamp)) window_.reset();
 }
 
 void PointerInput::move(Point point, double timestamp) {
     if (!window_ || point == last_) return;
     last_ = point;
-    window_->sendTouch(TouchPhase::Moved, inWindow(*window_, point), timestamp);
+    window_->sendTouch(TouchPhase::Moved, window_->convertPointFromScreen(point), timestamp);
 }
 
 void PointerInput::release(Point point, double timestamp) {
     if (!window_) return;
     auto window = std::move(window_);
-    window->sendTouch(TouchPhase::Ended, inWindow(*window, point), timestamp);
+    window->sendTouch(TouchPhase::Ended, window->convertPointFromScreen(point), timestamp);
 }
 
 void PointerInput::cancel(double timestamp) {
     if (!window_) return;
     auto window = std::move(window_);
-    window->sendTouch(TouchPhase::Cancelled, inWindow(*window, last_), timestamp);
+    window->sendTouch(TouchPhase::Cancelled, window->convertPointFromScreen(last_), timestamp);
 }
 
 }  // namespace ui

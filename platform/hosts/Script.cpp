@@ -3,29 +3,49 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace ui {
 
 namespace {
 enum class Arguments { None, Point, Points, Number, Count, Text, Name };
 
+using Kind = ScriptCommand::Kind;
+
 struct Syntax {
+    Kind kind;
+    std::string_view name;
     Arguments arguments;
-    int count;  // numbers for Count
+    int count;  // numbers for Point and Count
 };
 
-const std::map<std::string, Syntax>& syntaxes() {
-    static const std::map<std::string, Syntax> table{
-        {"tap", {Arguments::Point, 2}},      {"drag", {Arguments::Points, 0}},   {"down", {Arguments::Point, 2}},
-        {"move", {Arguments::Point, 2}},     {"up", {Arguments::Point, 2}},      {"cancel", {Arguments::None, 0}},
-        {"tap-text", {Arguments::Text, 0}},  {"tap-outlet", {Arguments::Name, 0}}, {"tap-row", {Arguments::Count, 2}},
-        {"back", {Arguments::None, 0}},      {"scroll", {Arguments::Count, 1}},  {"pull", {Arguments::None, 0}},
-        {"type", {Arguments::Text, 0}},      {"wait", {Arguments::Number, 1}},   {"settle", {Arguments::None, 0}},
-        {"screenshot", {Arguments::Name, 0}}, {"dump", {Arguments::Name, 0}},    {"quit", {Arguments::None, 0}},
-    };
-    return table;
+// Every command: its name in scripts and what follows it.
+constexpr Syntax kSyntaxes[] = {
+    {Kind::Tap, "tap", Arguments::Point, 2},
+    {Kind::Drag, "drag", Arguments::Points, 0},
+    {Kind::Down, "down", Arguments::Point, 2},
+    {Kind::Move, "move", Arguments::Point, 2},
+    {Kind::Up, "up", Arguments::Point, 2},
+    {Kind::Cancel, "cancel", Arguments::None, 0},
+    {Kind::TapText, "tap-text", Arguments::Text, 0},
+    {Kind::TapOutlet, "tap-outlet", Arguments::Name, 0},
+    {Kind::TapRow, "tap-row", Arguments::Count, 2},
+    {Kind::Back, "back", Arguments::None, 0},
+    {Kind::Scroll, "scroll", Arguments::Count, 1},
+    {Kind::Pull, "pull", Arguments::None, 0},
+    {Kind::Type, "type", Arguments::Text, 0},
+    {Kind::Wait, "wait", Arguments::Number, 1},
+    {Kind::Settle, "settle", Arguments::None, 0},
+    {Kind::Screenshot, "screenshot", Arguments::Name, 0},
+    {Kind::Dump, "dump", Arguments::Name, 0},
+    {Kind::Quit, "quit", Arguments::None, 0},
+};
+
+const Syntax* syntaxNamed(std::string_view name) {
+    for (const Syntax& syntax : kSyntaxes)
+        if (syntax.name == name) return &syntax;
+    return nullptr;
 }
 
 std::optional<double> number(const std::string& word) {
@@ -71,8 +91,9 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             error = "script line " + std::to_string(lineNumber) + ": " + message;
             return std::nullopt;
         };
-        auto syntax = syntaxes().find(command.name);
-        if (syntax == syntaxes().end()) return fail("unknown command \"" + command.name + "\"");
+        const Syntax* syntax = syntaxNamed(command.name);
+        if (!syntax) return fail("unknown command \"" + command.name + "\"");
+        command.kind = syntax->kind;
         const std::string usage = command.name;
 
         std::vector<double> numbers;
@@ -86,15 +107,15 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
                 else numbers.push_back(*value);
             }
         }
-        switch (syntax->second.arguments) {
+        switch (syntax->arguments) {
         case Arguments::None:
             if (!rest.empty()) return fail(usage + " takes no argument");
             break;
         case Arguments::Point:
         case Arguments::Count:
-            if (!allNumbers || static_cast<int>(numbers.size()) != syntax->second.count)
-                return fail(usage + " needs " + std::to_string(syntax->second.count) + " number(s)");
-            if (command.name == "tap-row")
+            if (!allNumbers || static_cast<int>(numbers.size()) != syntax->count)
+                return fail(usage + " needs " + std::to_string(syntax->count) + " number(s)");
+            if (command.kind == Kind::TapRow)
                 for (double n : numbers)
                     if (n < 0 || n != std::floor(n)) return fail("tap-row needs a section and a row, whole and not negative");
             command.numbers = numbers;
@@ -114,7 +135,7 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             command.text = rest;
             break;
         case Arguments::Name:
-            if (command.name == "tap-outlet" ? rest.empty() || rest.find_first_of(" \t") != std::string::npos
+            if (command.kind == Kind::TapOutlet ? rest.empty() || rest.find_first_of(" \t") != std::string::npos
                                              : !isPlainName(rest))
                 return fail(usage + " needs a plain name (letters, digits, - _ .)");
             command.text = rest;
@@ -123,6 +144,12 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         script.commands.push_back(std::move(command));
     }
     return script;
+}
+
+std::vector<std::string> Script::commandNames() {
+    std::vector<std::string> names;
+    for (const Syntax& syntax : kSyntaxes) names.emplace_back(syntax.name);
+    return names;
 }
 
 }  // namespace ui

@@ -8,17 +8,24 @@ namespace ui {
 
 // One line of a headless script: a command, its numbers or its text.
 struct ScriptCommand {
+    // What the line asks for. Script.cpp's syntax table gives each its name
+    // and arguments; README.md documents them (a test checks the two agree).
+    enum class Kind {
+        Tap, Drag, Down, Move, Up, Cancel,
+        TapText, TapOutlet, TapRow, Back, Scroll, Pull,
+        Type, Wait, Settle, Screenshot, Dump, Quit,
+    };
+
     int line = 0;
-    std::string name;
+    Kind kind = Kind::Quit;
+    std::string name;  // the command's name in the script
     std::vector<double> numbers;
     std::string text;
 };
 
-// A whole script, checked before anything runs. Commands (coordinates in
-// screen points; TEXT is the rest of the line):
-//   tap X Y | drag X1 Y1 X2 Y2 ... | down X Y | move X Y | up X Y | cancel
-//   tap-text TEXT | tap-outlet NAME | tap-row S R | back | scroll DY | pull
-//   type TEXT | wait SECONDS | settle | screenshot NAME | dump NAME | quit
+// A whole script, checked before anything runs: one command per line, its
+// arguments after it (coordinates in screen points; TEXT is the rest of the
+// line), as in the README's script table.
 // tap-row taps the middle of row R of section S (item R, for a grid) of the
 // top screen's table or grid, scrolled into view first; scroll drags that
 // table or grid with a finger moving DY points down (up when negative); pull
@@ -29,6 +36,8 @@ struct Script {
 
     // On a bad line returns nothing and sets `error` to one line naming it.
     static std::optional<Script> parse(const std::string& text, std::string& error);
+    // The name of every command a script may give.
+    static std::vector<std::string> commandNames();
 };
 
 }  // namespace ui

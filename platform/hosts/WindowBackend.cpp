@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/controllers/PresentationController.h"
-#include "platform/hosts/Application.h"
 #include "platform/hosts/PointerInput.h"
 #include "platform/hosts/ViewTreeDump.h"
 #include "platform/runtime/MainQueue.h"
@@ -90,8 +89,7 @@ void sendWheel(const SDL_MouseWheelEvent& event, double windowScale) {
     auto window = Screen::mainScreen().windowForTouchAt(point);
     if (!window) return;
     const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-    Rect frame = window->frame();
-    window->sendScrollWheel({point.x - frame.minX(), point.y - frame.minY()},
+    window->sendScrollWheel(window->convertPointFromScreen(point),
                             {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
 }
 // How much smaller than the screen in points the window must be to fit the
@@ -103,7 +101,7 @@ double windowScaleToFit(Size screenPoints) {
 }
 }  // namespace
 
-int WindowBackend::run(std::string& error) {
+int WindowBackend::run(const Options& options, std::string& error) {
     if (!hasDisplay()) {
         error = "no display to open a window on; use --headless --script FILE";
         return kExitNoDisplay;
@@ -225,7 +223,7 @@ int WindowBackend::run(std::string& error) {
         exposed = false;
     }
     MainQueue::shared().setWakeHandler({});
-    if (Application::sharedApplication().options().frameStats) std::cerr << "tenlines: " << stats.summary() << '\n';
+    if (options.frameStats) std::cerr << "tenlines: " << stats.summary() << '\n';
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

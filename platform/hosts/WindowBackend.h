@@ -13,11 +13,15 @@ public:
     // Returned, with `error` set, when there is no display to open a window on.
     static constexpr int kExitNoDisplay = 2;
 
+    struct Options {
+        // On the way out, print the number of frames and the time from finger
+        // moves to the window (--frame-stats).
+        bool frameStats = false;
+    };
+
     // Runs until the window is closed and returns the exit status (0); sets
-    // `error` when the window cannot be opened. With --frame-stats it prints
-    // the number of frames and the time from finger moves to the window on
-    // the way out.
-    static int run(std::string& error);
+    // `error` when the window cannot be opened.
+    static int run(const Options& options, std::string& error);
 };
 
 }  // namespace ui

@@ -68,8 +68,7 @@ std::shared_ptr<Window> Screen::keyWindow() const {
 std::shared_ptr<Window> Screen::windowForTouchAt(Point point) const {
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
         const auto& window = *it;
-        Rect frame = window->frame();
-        if (window->hitTest({point.x - frame.minX(), point.y - frame.minY()}, nullptr)) return window;
+        if (window->hitTest(window->convertPointFromScreen(point), nullptr)) return window;
     }
     return nullptr;
 }

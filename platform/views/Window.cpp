@@ -27,6 +27,11 @@ void Window::makeKeyAndVisible() {
     Screen::mainScreen().addWindow(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
+Point Window::convertPointFromScreen(Point point) const {
+    const Rect screenFrame = frame();
+    return {point.x - screenFrame.minX(), point.y - screenFrame.minY()};
+}
+
 void Window::addDamage(const Rect& rect) {
     Rect clipped = rect.intersection(bounds());
     if (clipped.isEmpty()) return;

@@ -13,6 +13,12 @@ class ViewController;
 // (window space) and delivers touches: the view hit at touch-down receives
 // the whole sequence, also when the finger leaves it (implicit capture),
 // unless a view on its way up takes the sequence over (View::interceptsTouch).
+//
+// Coordinate spaces, all in points. Screen space has its origin at the
+// screen's top left; script commands and the pointer give points in it. A
+// window has no superview, so its frame is in screen space, and window space
+// (its own space) has its origin at the frame's top left. Views convert their
+// own space to window space with View::convertPointToView(point, nullptr).
 class Window : public View {
 public:
     explicit Window(const Rect& frame = {});
@@ -28,6 +34,9 @@ public:
     // screen's key window, though it shows and takes touches.
     bool canBecomeKeyWindow() const { return canBecomeKey_; }
     void setCanBecomeKeyWindow(bool can) { canBecomeKey_ = can; }
+
+    // `point` (screen space) in window space.
+    Point convertPointFromScreen(Point point) const;
 
     // `rect` in window space.
     void addDamage(const Rect& rect);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/hosts/HeadlessRunner.h"
+#include "platform/hosts/Script.h"
 #include "platform/views/Touch.h"
 #include "platform/views/View.h"
 #include "platform/views/Window.h"
+#include "support/ScratchDirectory.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -71,6 +74,33 @@ TEST_F(PointerInputTest, MotionWithoutAPressAndPressesOnNothingSendNothing) {
     pointer_.move({110, 310}, 3);
     pointer_.release({110, 310}, 4);
     EXPECT_TRUE(view_->log.empty());
+}
+
+// Script touches are the same finger: a move to where it is sends nothing,
+// a cancel or a second touch-down ends the touch where the finger last was.
+TEST_F(PointerInputTest, ScriptTouchesFollowThePointersRules) {
+    struct Case {
+        std::string script;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases{
+        {"down 110 310\nmove 120 330\ncancel\n", {"began 10,10", "moved 20,30", "cancelled 20,30"}},
+        {"down 110 310\nmove 110 310\nmove 150 350\nup 150 350\n", {"began 10,10", "moved 50,50", "ended 50,50"}},
+        {"drag 110 310 150 350 150 350 20 100\n", {"began 10,10", "moved 50,50", "moved -80,-200", "ended -80,-200"}},
+        {"down 110 310\nmove 120 330\ndown 150 350\nup 160 360\n",
+         {"began 10,10", "moved 20,30", "cancelled 20,30", "began 50,50", "ended 60,60"}},
+    };
+    const test::ScratchDirectory out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        view_->log.clear();
+        std::string error;
+        auto script = ui::Script::parse(c.script, error);
+        ASSERT_TRUE(script) << error;
+        ui::HeadlessRunner runner(out.path(), test::ToolkitEnvironment::sharedClock());
+        ASSERT_EQ(runner.run(*script), ui::HeadlessRunner::kExitOk) << runner.error();
+        EXPECT_EQ(view_->log, c.log);
+    }
 }
 
 }  // namespace

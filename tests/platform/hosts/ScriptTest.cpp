@@ -1,4 +1,6 @@
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,5 +116,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"CommandIsCaseSensitive", "Tap 1 2", 1, "Tap"},
                       BadCase{"FirstBadLineWins", "tap 1 2\nwait x\nfly\n", 2, "wait"}),
     [](const auto& info) { return info.param.name; });
+
+// The commands of the README's script table: the first word of every
+// quoted command in the first cell of its rows.
+std::set<std::string> documentedCommands() {
+    std::ifstream readme(TENLINES_README);
+    std::set<std::string> names;
+    bool inScripts = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("## ", 0) == 0) inScripts = line == "## Scripts";
+        if (!inScripts || line.rfind("| `", 0) != 0) continue;
+        const std::string cell = line.substr(0, line.find('|', 1));
+        for (auto open = cell.find('`'); open != std::string::npos;) {
+            const auto close = cell.find('`', open + 1);
+            const std::string command = cell.substr(open + 1, close - open - 1);
+            names.insert(command.substr(0, command.find(' ')));
+            open = close == std::string::npos ? close : cell.find('`', close + 1);
+        }
+    }
+    return names;
+}
+
+TEST(ScriptCommandsTest, TheReadmeDocumentsExactlyTheCommandsScriptsMayGive) {
+    const auto documented = documentedCommands();
+    ASSERT_FALSE(documented.empty()) << "no script table in " << TENLINES_README;
+    for (const std::string& name : documented) {
+        std::string error;
+        Script::parse(name, error);
+        EXPECT_EQ(error.find("unknown command"), std::string::npos) << name << " is documented but not parsed";
+    }
+    for (const std::string& name : Script::commandNames())
+        EXPECT_TRUE(documented.count(name)) << name << " is parsed but not documented";
+}
 
 }  // namespace
