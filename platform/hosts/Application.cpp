@@ -30,7 +30,7 @@ namespace ui {
 namespace {
 constexpr const char* kUsage =
     "usage: tenlines [--headless --script FILE|-] [--out DIR] [--resources DIR] [--scale S] [--size WxH] "
-    "[--config FILE]";
+    "[--config FILE] [--frame-stats]";
 
 std::shared_ptr<Application>& sharedSlot() {
     static std::shared_ptr<Application> application;

@@ -26,13 +26,9 @@
 namespace ui {
 
 namespace {
-constexpr Uint32 kFrameMilliseconds = 16;
+
 // Points the content moves per step of the wheel.
 constexpr double kWheelStep = 40;
-
-}  // namespace
-
-namespace {
 
 // One frame per display refresh at most.
 constexpr auto kFrameInterval = std::chrono::microseconds(16'667);
