@@ -28,6 +28,8 @@ void Window::makeKeyAndVisible() {
     Screen::mainScreen().addWindow(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
+double Window::screenScale() const { return Screen::mainScreen().scale(); }
+
 void Window::addDamage(const Rect& rect) {
     Rect clipped = rect.intersection(bounds());
     if (clipped.isEmpty()) return;

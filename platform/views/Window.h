@@ -29,6 +29,10 @@ public:
     bool canBecomeKeyWindow() const { return canBecomeKey_; }
     void setCanBecomeKeyWindow(bool can) { canBecomeKey_ = can; }
 
+    // Pixels per point this window is painted at: the scale of the screen it
+    // shows on.
+    double screenScale() const;
+
     // `rect` in window space.
     void addDamage(const Rect& rect);
     std::vector<Rect> takeDamage();
