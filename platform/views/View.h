@@ -123,7 +123,8 @@ public:
     // drawing, with a context for that tile alone and the tile's rectangle
     // (own space) as `dirtyRect`. Its damage covers whole tiles, so a partial
     // repaint gives exactly the pixels of a full one even for antialiased
-    // paths. Off by default.
+    // paths, provided each tile draws only what can reach `dirtyRect` (Cairo's
+    // pixels in a tile can change with any part of a path). Off by default.
     bool drawsInTiles() const { return drawsInTiles_; }
     void setDrawsInTiles(bool drawsInTiles);
     // Toolkit use: paints this view and its subviews into `context`, whose
