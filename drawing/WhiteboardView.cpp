@@ -66,8 +66,9 @@ void WhiteboardView::setNeedsDisplayForLastSegment(const Line& line) {
 }
 
 void WhiteboardView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) {
-    // Each tile strokes only the segments that can reach it, so a small
-    // repaint stays cheap however many points the canvas holds.
+    // Each tile strokes only the segments that can reach it: the rest of a
+    // path could change the tile's pixels, and a small repaint stays cheap
+    // however many points the canvas holds.
     for (const auto& line : lines_) drawLine(context, *line, dirtyRect);
     if (currentLine_) drawLine(context, *currentLine_, dirtyRect);
 }
