@@ -6,25 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "drawing/LineRenderer.h"
-#include "platform/graphics/GraphicsContext.h"
-#include "platform/views/Screen.h"
 
-namespace {
-
-// `rect` (own space of a view whose bounds are `bounds`) grown to whole
-// tiles of the grid drawInTiles paints the view in.
-ui::Rect roundedOutToTiles(const ui::Rect& rect, const ui::Rect& bounds) {
-    const double tile = ui::GraphicsContext::kTileSize / ui::Screen::mainScreen().scale();
-    const double left = bounds.minX() + std::floor((rect.minX() - bounds.minX()) / tile) * tile;
-    const double top = bounds.minY() + std::floor((rect.minY() - bounds.minY()) / tile) * tile;
-    const double right = bounds.minX() + std::ceil((rect.maxX() - bounds.minX()) / tile) * tile;
-    const double bottom = bounds.minY() + std::ceil((rect.maxY() - bounds.minY()) / tile) * tile;
-    return {left, top, right - left, bottom - top};
+WhiteboardView::WhiteboardView(const ui::Rect& frame) : View(frame) {
+    // Tiles keep a partial repaint of antialiased strokes pixel-exact.
+    setDrawsInTiles(true);
 }
-
-}  // namespace
-
-WhiteboardView::WhiteboardView(const ui::Rect& frame) : View(frame) {}
 
 ui::Point WhiteboardView::locationOf(const ui::TouchSet& touches) const {
     return touches.anyObject()->locationInView(this);
@@ -78,19 +64,15 @@ void WhiteboardView::setNeedsDisplayForLastSegment(const Line& line) {
                                       std::abs(to.y - from.y))
                                  .insetBy(-halfWidth, -halfWidth);
     const ui::Rect join = ui::Rect(from.x, from.y, 0, 0).insetBy(-jointReach, -jointReach);
-    // Each tile is painted whole from its own strokes (see drawRect), so the
-    // damage covers whole tiles.
-    setNeedsDisplayInRect(roundedOutToTiles(segment.united(join), bounds()));
+    setNeedsDisplayInRect(segment.united(join));
 }
 
-void WhiteboardView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
-    // Tiles keep a partial repaint pixel-exact; each tile strokes only the
-    // segments that can reach it, so a small repaint stays cheap however many
-    // points the canvas holds.
-    context.drawInTiles(bounds(), [this](ui::GraphicsContext& tile, const ui::Rect& tileRect) {
-        for (const auto& line : lines_) drawLine(tile, *line, tileRect);
-        if (currentLine_) drawLine(tile, *currentLine_, tileRect);
-    });
+void WhiteboardView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) {
+    // Each tile strokes only the segments that can reach it: the rest of a
+    // path could change the tile's pixels, and a small repaint stays cheap
+    // however many points the canvas holds.
+    for (const auto& line : lines_) drawLine(context, *line, dirtyRect);
+    if (currentLine_) drawLine(context, *currentLine_, dirtyRect);
 }
 
 void WhiteboardView::drawLine(ui::GraphicsContext& context, const Line& line, const ui::Rect& visible) {

@@ -37,7 +37,8 @@ public:
     void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
-    // Strokes every line again, oldest first, the line in progress last.
+    // Strokes every line again, oldest first, the line in progress last. The
+    // canvas draws in tiles: `dirtyRect` (own space) is one tile.
     void drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) override;
     // Strokes the part of one line that can show in `visible` (both in own
     // space).

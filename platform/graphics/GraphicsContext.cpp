@@ -239,6 +239,15 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     cairo_surface_destroy(scaled);
 }
 
+GraphicsContext::TileSpan GraphicsContext::tilesCovering(double areaEdge, double from, double to) {
+    // An edge this close to a whole pixel counts as on it, so the same edge
+    // reached through different sums of the same translations gives one grid.
+    constexpr double kOnPixel = 1e-6;
+    const int origin = static_cast<int>(std::floor(areaEdge + kOnPixel));
+    return {origin, static_cast<int>(std::floor((from - origin) / kTileSize)),
+            static_cast<int>(std::ceil((to - origin) / kTileSize))};
+}
+
 void GraphicsContext::drawInTiles(const Rect& area,
                                   const std::function<void(GraphicsContext&, const Rect&)>& drawTile) {
     if (area.isEmpty()) return;
@@ -260,17 +269,13 @@ void GraphicsContext::drawInTiles(const Rect& area,
     if (left >= right || top >= bottom) return;
 
     static cairo_surface_t* const scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTileSize, kTileSize);
-    const int originX = static_cast<int>(std::floor(std::min(areaLeft, areaRight)));
-    const int originY = static_cast<int>(std::floor(std::min(areaTop, areaBottom)));
-    const int firstColumn = static_cast<int>(std::floor((left - originX) / kTileSize));
-    const int lastColumn = static_cast<int>(std::ceil((right - originX) / kTileSize));
-    const int firstRow = static_cast<int>(std::floor((top - originY) / kTileSize));
-    const int lastRow = static_cast<int>(std::ceil((bottom - originY) / kTileSize));
+    const TileSpan columns = tilesCovering(std::min(areaLeft, areaRight), left, right);
+    const TileSpan rows = tilesCovering(std::min(areaTop, areaBottom), top, bottom);
     cairo_matrix_t deviceToUser = userToDevice;
     cairo_matrix_invert(&deviceToUser);
-    for (int row = firstRow; row < lastRow; ++row) {
-        for (int column = firstColumn; column < lastColumn; ++column) {
-            const int tileX = originX + column * kTileSize, tileY = originY + row * kTileSize;
+    for (int row = rows.first; row < rows.last; ++row) {
+        for (int column = columns.first; column < columns.last; ++column) {
+            const int tileX = columns.origin + column * kTileSize, tileY = rows.origin + row * kTileSize;
             cairo_t* tileCairo = cairo_create(scratch);
             cairo_set_operator(tileCairo, CAIRO_OPERATOR_CLEAR);
             cairo_paint(tileCairo);

@@ -70,6 +70,20 @@ public:
     // exactly the pixels of a full one, which drawing straight through a clip
     // does not for antialiased paths.
     static constexpr int kTileSize = 64;
+    // The tiles drawInTiles uses along one device axis: for an area whose near
+    // edge lies at device coordinate `areaEdge`, the grid starts at device
+    // pixel `origin`, and tiles `first` up to (not including) `last` meet the
+    // span from `from` to `to` (device coordinates). Damage rounded out with
+    // this covers whole tiles of what drawInTiles paints.
+    struct TileSpan {
+        int origin;
+        int first;
+        int last;
+        // Where the first tile starts and the last one ends, in device pixels.
+        int startPixel() const { return origin + first * kTileSize; }
+        int endPixel() const { return origin + last * kTileSize; }
+    };
+    static TileSpan tilesCovering(double areaEdge, double from, double to);
     void drawInTiles(const Rect& area, const std::function<void(GraphicsContext& tile, const Rect& tileRect)>& drawTile);
 
     // Lays out `text` within the width of `rect`, wrapping onto at most

@@ -207,6 +207,16 @@ void View::setNeedsDisplay() { setNeedsDisplayInRect(bounds_); }
 void View::setNeedsDisplayInRect(const Rect& rect) {
     Window* root = window();
     if (!root) return;
+    addDamageInRect(drawsInTiles_ ? roundedOutToTiles(rect, *root) : rect, *root);
+}
+
+void View::setDrawsInTiles(bool drawsInTiles) {
+    if (drawsInTiles == drawsInTiles_) return;
+    drawsInTiles_ = drawsInTiles;
+    setNeedsDisplay();
+}
+
+void View::addDamageInRect(const Rect& rect, Window& root) {
     // Damage follows what is on screen, so it uses the presentation frames.
     Rect r = rect;
     for (const View* v = this; v->superview_; v = v->superview_) {
@@ -216,7 +226,33 @@ void View::setNeedsDisplayInRect(const Rect& rect) {
         if (v->layer_.masksToBounds()) r = r.intersection(f);
         if (r.isEmpty()) return;
     }
-    root->addDamage(r);
+    root.addDamage(r);
+}
+
+Rect View::roundedOutToTiles(const Rect& rect, const Window& root) const {
+    // The view's own drawing stays inside its bounds, so tiles are cut there;
+    // what lies outside (an overflowing subview's part) is damaged as given.
+    const Rect shown(presentationBoundsOrigin(), bounds_.size);
+    const Rect drawn = rect.intersection(shown);
+    if (drawn.isEmpty()) return rect;
+    // Own space to screen points as painted now, window included; times the
+    // scale, that is where drawInTiles finds the shown bounds on the device.
+    Point offset;
+    for (const View* v = this; v; v = v->superview_) {
+        Rect f = v->presentationFrame();
+        Point origin = v->presentationBoundsOrigin();
+        offset = offset + Point{f.minX() - origin.x, f.minY() - origin.y};
+    }
+    const double scale = root.screenScale();
+    const auto columns = GraphicsContext::tilesCovering((shown.minX() + offset.x) * scale,
+                                                        (drawn.minX() + offset.x) * scale,
+                                                        (drawn.maxX() + offset.x) * scale);
+    const auto rows = GraphicsContext::tilesCovering((shown.minY() + offset.y) * scale,
+                                                     (drawn.minY() + offset.y) * scale,
+                                                     (drawn.maxY() + offset.y) * scale);
+    const double left = columns.startPixel() / scale - offset.x, top = rows.startPixel() / scale - offset.y;
+    const Rect tiles(left, top, columns.endPixel() / scale - offset.x - left, rows.endPixel() / scale - offset.y - top);
+    return rect.united(tiles.intersection(shown));
 }
 
 Rect View::paintedExtent() const {
@@ -238,8 +274,9 @@ void View::damageVisualExtent() {
         if (Window* root = window()) root->addDamage(root->bounds());
         return;
     }
-    Rect extent = paintedExtent();
-    superview_->setNeedsDisplayInRect(extent);
+    // The superview's content does not change, so its tiles need not be
+    // damaged whole.
+    if (Window* root = window()) superview_->addDamageInRect(paintedExtent(), *root);
 }
 
 void View::drawRect(GraphicsContext&, const Rect&) {}
@@ -278,7 +315,13 @@ void View::paintContents(GraphicsContext& context) const {
             // A view's own drawing stays inside its bounds, as its damage does.
             context.saveGState();
             context.clipToRect(shown);
-            const_cast<View*>(this)->drawRect(context, dirty.intersection(shown));
+            auto* self = const_cast<View*>(this);
+            if (drawsInTiles_)
+                context.drawInTiles(shown, [self](GraphicsContext& tile, const Rect& tileRect) {
+                    self->drawRect(tile, tileRect);
+                });
+            else
+                self->drawRect(context, dirty.intersection(shown));
             context.restoreGState();
         }
         for (const auto& subview : subviews_)

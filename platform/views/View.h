@@ -116,11 +116,21 @@ public:
 
     // Painting. These only mark damage; the window repaints it once a frame.
     void setNeedsDisplay();
-    // `rect` in this view's own space.
+    // `rect` in this view's own space. A view that draws in tiles has it
+    // rounded out to the whole tiles it meets (within the bounds as shown).
     void setNeedsDisplayInRect(const Rect& rect);
     // Draws the view's own content. `context` is in the view's own space;
     // `dirtyRect` (own space) is the part that needs drawing.
     virtual void drawRect(GraphicsContext& context, const Rect& dirtyRect);
+    // A view that draws in tiles is drawn through GraphicsContext::drawInTiles
+    // over its bounds as shown: drawRect is called once per tile that needs
+    // drawing, with a context for that tile alone and the tile's rectangle
+    // (own space) as `dirtyRect`. Its damage covers whole tiles, so a partial
+    // repaint gives exactly the pixels of a full one even for antialiased
+    // paths, provided each tile draws only what can reach `dirtyRect` (Cairo's
+    // pixels in a tile can change with any part of a path). Off by default.
+    bool drawsInTiles() const { return drawsInTiles_; }
+    void setDrawsInTiles(bool drawsInTiles);
     // Toolkit use: paints this view and its subviews into `context`, whose
     // user space is the superview's own space.
     void paint(GraphicsContext& context) const;
@@ -171,6 +181,12 @@ private:
     friend class Layer;
     // Damages what this view's tree paints now, in its superview.
     void damageVisualExtent();
+    // Adds `rect` (own space) to the window's damage, as it is on screen.
+    void addDamageInRect(const Rect& rect, Window& root);
+    // `rect` (own space) grown to the whole tiles of the grid this view is
+    // drawn in when it draws in tiles, within the bounds as shown; `root` is
+    // the window it paints in.
+    Rect roundedOutToTiles(const Rect& rect, const Window& root) const;
     void setWindowRecursive();
 
     Rect bounds_;
@@ -181,6 +197,7 @@ private:
     bool hidden_ = false;
     double alpha_ = 1;
     bool userInteractionEnabled_ = true;
+    bool drawsInTiles_ = false;
     bool needsLayout_ = true;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     Layer layer_;

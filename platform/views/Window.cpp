@@ -32,6 +32,8 @@ Point Window::convertPointFromScreen(Point point) const {
     return {point.x - screenFrame.minX(), point.y - screenFrame.minY()};
 }
 
+double Window::screenScale() const { return Screen::mainScreen().scale(); }
+
 void Window::addDamage(const Rect& rect) {
     Rect clipped = rect.intersection(bounds());
     if (clipped.isEmpty()) return;

@@ -37,6 +37,9 @@ public:
 
     // `point` (screen space) in window space.
     Point convertPointFromScreen(Point point) const;
+    // Pixels per point this window is painted at: the scale of the screen it
+    // shows on.
+    double screenScale() const;
 
     // `rect` in window space.
     void addDamage(const Rect& rect);
