@@ -63,14 +63,6 @@ bool isShownWithAncestors(const View& view) {
     return true;
 }
 
-// The navigation stack the top screen belongs to, if any.
-std::shared_ptr<NavigationController> navigationOfTopScreen() {
-    auto screen = ScreenStack::ofKeyWindow().topmost();
-    if (!screen) return nullptr;
-    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(screen)) return navigation;
-    return screen->navigationController();
-}
-
 // `point` in the view's own space, in screen points.
 Point screenPointOf(const View& view, Point point) {
     Point inWindow = view.convertPointToView(point, nullptr);
@@ -179,7 +171,7 @@ bool HeadlessRunner::findOutletCenter(const std::string& outlet, Point& center) 
     if (!screen || !screen->isViewLoaded()) return false;
     // The top screen's views, then the bars of its stack, which show its bar button items.
     std::vector<std::shared_ptr<View>> places{screen->view()};
-    if (auto navigation = navigationOfTopScreen()) {
+    if (auto navigation = ScreenStack::ofKeyWindow().topmostNavigation()) {
         places.push_back(navigation->navigationBar());
         places.push_back(navigation->toolbar());
     }
@@ -195,7 +187,7 @@ bool HeadlessRunner::findOutletCenter(const std::string& outlet, Point& center) 
 }
 
 bool HeadlessRunner::findBackButtonCenter(Point& center) const {
-    auto navigation = navigationOfTopScreen();
+    auto navigation = ScreenStack::ofKeyWindow().topmostNavigation();
     if (!navigation) return false;
     auto button = navigation->navigationBar()->backButton();
     if (!button->window() || !isShownWithAncestors(*button) || !onScreen(*button)) return false;
