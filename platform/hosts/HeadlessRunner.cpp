@@ -1,9 +1,12 @@
 #include "platform/hosts/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +18,7 @@
 #include "platform/lists/CellScrollView.h"
 #include "platform/lists/CollectionView.h"
 #include "platform/lists/RefreshControl.h"
+#include "platform/lists/ScrollView.h"
 #include "platform/lists/TableView.h"
 #include "platform/runtime/BackgroundActivity.h"
 #include "platform/runtime/Clock.h"
@@ -37,38 +41,12 @@ bool isShown(const View& view) { return !view.isHidden() && view.presentationAlp
 
 // Visits the views of `root` topmost first: later subviews before earlier
 // ones, children before their parent. Stops when `visit` returns true.
-bool visitTopmostFirst(const View& root, const std::function<bool(const View&)>& visit) {
+bool visitTopmostFirst(View& root, const std::function<bool(View&)>& visit) {
     if (!isShown(root)) return false;
     const auto& subviews = root.subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (visitTopmostFirst(**it, visit)) return true;
     return visit(root);
-}
-
-Point screenCenterOf(const View& view) {
-    Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
-    Rect windowFrame = view.window() ? view.window()->frame() : Rect{};
-    return inWindow.offsetBy(windowFrame.minX(), windowFrame.minY()).center();
-}
-
-bool onScreen(const View& view) {
-    Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
-    return inWindow.intersects(Screen::mainScreen().bounds());
-}
-
-// Whether `view` and every view above it show.
-bool isShownWithAncestors(const View& view) {
-    for (const View* v = &view; v; v = v->superview())
-        if (!isShown(*v)) return false;
-    return true;
-}
-
-// The navigation stack the top screen belongs to, if any.
-std::shared_ptr<NavigationController> navigationOfTopScreen() {
-    auto screen = ScreenStack::ofKeyWindow().topmost();
-    if (!screen) return nullptr;
-    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(screen)) return navigation;
-    return screen->navigationController();
 }
 
 // `point` in the view's own space, in screen points.
@@ -78,15 +56,115 @@ Point screenPointOf(const View& view, Point point) {
     return {inWindow.x + windowFrame.minX(), inWindow.y + windowFrame.minY()};
 }
 
+Point screenCenterOf(const View& view) { return screenPointOf(view, view.bounds().center()); }
+
+// Whether the middle of `view` is on show: inside every view above it that
+// clips (a scroll view shows only its bounds) and on the screen.
+bool centerShows(const View& view) {
+    const Point middle = view.bounds().center();
+    for (const View* v = view.superview(); v; v = v->superview())
+        if (v->clipsToBounds() && !v->bounds().contains(view.convertPointToView(middle, v))) return false;
+    return Screen::mainScreen().bounds().contains(screenCenterOf(view));
+}
+
+// Whether `view` and every view above it show.
+bool isShownWithAncestors(const View& view) {
+    for (const View* v = &view; v; v = v->superview())
+        if (!isShown(*v)) return false;
+    return true;
+}
+
+// Whether hit tests can return `view`: it and every view above it take interaction.
+bool takesTouches(const View& view) {
+    for (const View* v = &view; v; v = v->superview())
+        if (!v->isUserInteractionEnabled()) return false;
+    return true;
+}
+
+// Whether `view` is `container` or lies inside it.
+bool isWithin(const View& view, const View& container) {
+    for (const View* v = &view; v; v = v->superview())
+        if (v == &container) return true;
+    return false;
+}
+
+// The views from the root of `view`'s tree down to `view`.
+std::vector<const View*> pathFromRoot(const View& view) {
+    std::vector<const View*> path;
+    for (const View* v = &view; v; v = v->superview()) path.insert(path.begin(), v);
+    return path;
+}
+
+// Where `view` stands among `views`, bottom first.
+template <typename T>
+std::ptrdiff_t positionAmong(const std::vector<std::shared_ptr<T>>& views, const View* view) {
+    return std::find_if(views.begin(), views.end(), [&](const auto& v) { return v.get() == view; }) - views.begin();
+}
+
+// Whether `upper` is painted over `lower`: in a window above it, inside it,
+// or in a later subview where their paths from the root part.
+bool paintsOver(const View& upper, const View& lower) {
+    const auto above = pathFromRoot(upper), below = pathFromRoot(lower);
+    if (above.front() != below.front()) {
+        const auto& windows = Screen::mainScreen().windows();
+        return positionAmong(windows, above.front()) > positionAmong(windows, below.front());
+    }
+    std::size_t i = 0;
+    while (i < above.size() && i < below.size() && above[i] == below[i]) ++i;
+    if (i == above.size()) return false;  // `upper` holds `lower`, or is it
+    if (i == below.size()) return true;   // `upper` lies inside `lower`
+    const auto& siblings = above[i - 1]->subviews();
+    return positionAmong(siblings, above[i]) > positionAmong(siblings, below[i]);
+}
+
+// Why a finger on the middle of `view` would not reach it: empty when it
+// would, else the end of a sentence about the view. A view that takes
+// touches must be hit there itself or through a subview. One that takes
+// none (a label) passes the touch to what lies beneath it, so only a view
+// painted over it is in the way.
+std::string obstacleToTapping(const View& view) {
+    if (!centerShows(view)) return "is off screen";
+    const Point center = screenCenterOf(view);
+    const auto window = Screen::mainScreen().windowForTouchAt(center);
+    const auto hit = window ? window->hitTest(window->convertPointFromScreen(center), nullptr) : nullptr;
+    const bool reached = takesTouches(view) ? hit && isWithin(*hit, view) : !hit || !paintsOver(*hit, view);
+    if (reached) return "";
+    return hit ? "is covered by " + hit->className() : "takes no touch at its middle";
+}
+
+// The first shown view under `roots` (each topmost first) that `matches`,
+// preferring one whose middle is on show.
+std::shared_ptr<View> findShownView(const std::vector<std::shared_ptr<View>>& roots,
+                                    const std::function<bool(const View&)>& matches) {
+    std::shared_ptr<View> offScreen;
+    for (const auto& root : roots) {
+        std::shared_ptr<View> found;
+        visitTopmostFirst(*root, [&](View& view) {
+            if (!matches(view)) return false;
+            if (centerShows(view)) found = view.sharedAs<View>();
+            else if (!offScreen) offScreen = view.sharedAs<View>();
+            return static_cast<bool>(found);
+        });
+        if (found) return found;
+    }
+    return offScreen;
+}
+
+// The innermost scroll view `view` lies in, if any.
+ScrollView* enclosingScrollView(const View& view) {
+    for (View* v = view.superview(); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v)) return scroll;
+    return nullptr;
+}
+
 // The table or grid of the screen on top: its root view when it is one,
 // else the topmost one shown inside it.
 std::shared_ptr<CellScrollView> topmostTableOrGrid() {
     auto screen = ScreenStack::ofKeyWindow().topmost();
     if (!screen || !screen->isViewLoaded()) return nullptr;
     std::shared_ptr<CellScrollView> found;
-    visitTopmostFirst(*screen->view(), [&](const View& view) {
-        auto cells = std::dynamic_pointer_cast<const CellScrollView>(view.shared_from_this());
-        if (cells) found = std::const_pointer_cast<CellScrollView>(cells);
+    visitTopmostFirst(*screen->view(), [&](View& view) {
+        found = view.sharedAs<CellScrollView>();
         return static_cast<bool>(found);
     });
     return found;
@@ -157,50 +235,54 @@ int HeadlessRunner::settle(const ScriptCommand& command) {
     }
 }
 
-bool HeadlessRunner::findTextCenter(const std::string& text, Point& center) const {
+int HeadlessRunner::tapView(const ScriptCommand& command, const View& view, const std::string& named) {
+    if (auto obstacle = obstacleToTapping(view); !obstacle.empty())
+        return fail(command, kExitBadCommand, named + " " + obstacle);
+    tapAt(screenCenterOf(view));
+    return kExitOk;
+}
+
+int HeadlessRunner::tapText(const ScriptCommand& command) {
+    // Every window, the topmost first: alerts and the keyboard lie above the screen's.
     const auto& windows = Screen::mainScreen().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        bool found = visitTopmostFirst(**it, [&](const View& view) {
-            nlohmann::ordered_json fields;
-            view.describe(fields);
-            bool shows = (fields.contains("text") && fields["text"] == text) ||
-                         (fields.contains("title") && fields["title"] == text);
-            if (!shows || !onScreen(view)) return false;
-            center = screenCenterOf(view);
-            return true;
-        });
-        if (found) return true;
-    }
-    return false;
+    const std::vector<std::shared_ptr<View>> roots(windows.rbegin(), windows.rend());
+    auto view = findShownView(roots, [&](const View& candidate) {
+        nlohmann::ordered_json fields;
+        candidate.describe(fields);
+        return (fields.contains("text") && fields["text"] == command.text) ||
+               (fields.contains("title") && fields["title"] == command.text);
+    });
+    const std::string named = "\"" + command.text + "\"";
+    if (!view) return fail(command, kExitBadCommand, "no visible view shows " + named);
+    return tapView(command, *view, named);
 }
 
-bool HeadlessRunner::findOutletCenter(const std::string& outlet, Point& center) const {
+int HeadlessRunner::tapOutlet(const ScriptCommand& command) {
     auto screen = ScreenStack::ofKeyWindow().topmost();
-    if (!screen || !screen->isViewLoaded()) return false;
+    const std::string named = "\"" + command.text + "\"";
+    if (!screen || !screen->isViewLoaded()) return fail(command, kExitBadCommand, "no screen shows outlet " + named);
     // The top screen's views, then the bars of its stack, which show its bar button items.
-    std::vector<std::shared_ptr<View>> places{screen->view()};
-    if (auto navigation = navigationOfTopScreen()) {
-        places.push_back(navigation->navigationBar());
-        places.push_back(navigation->toolbar());
+    std::vector<std::shared_ptr<View>> roots{screen->view()};
+    if (auto navigation = ScreenStack::ofKeyWindow().topmostNavigation()) {
+        roots.push_back(navigation->navigationBar());
+        roots.push_back(navigation->toolbar());
     }
-    for (const auto& place : places) {
-        bool found = visitTopmostFirst(*place, [&](const View& view) {
-            if (view.outletName() != outlet || !onScreen(view)) return false;
-            center = screenCenterOf(view);
-            return true;
-        });
-        if (found) return true;
-    }
-    return false;
+    auto view = findShownView(roots, [&](const View& candidate) { return candidate.outletName() == command.text; });
+    if (!view) return fail(command, kExitBadCommand, "the top screen has no visible outlet " + named);
+    if (!centerShows(*view))
+        if (auto* scroll = enclosingScrollView(*view)) {
+            scroll->scrollRectToVisible(view->convertRectToView(view->bounds(), scroll), false);
+            RunLoop::shared().runOnce();
+        }
+    return tapView(command, *view, named);
 }
 
-bool HeadlessRunner::findBackButtonCenter(Point& center) const {
-    auto navigation = navigationOfTopScreen();
-    if (!navigation) return false;
-    auto button = navigation->navigationBar()->backButton();
-    if (!button->window() || !isShownWithAncestors(*button) || !onScreen(*button)) return false;
-    center = screenCenterOf(*button);
-    return true;
+int HeadlessRunner::back(const ScriptCommand& command) {
+    auto navigation = ScreenStack::ofKeyWindow().topmostNavigation();
+    auto button = navigation ? navigation->navigationBar()->backButton() : nullptr;
+    if (!button || !button->window() || !isShownWithAncestors(*button))
+        return fail(command, kExitBadCommand, "the top screen shows no back button");
+    return tapView(command, *button, "the back button");
 }
 
 int HeadlessRunner::tapRow(const ScriptCommand& command) {
@@ -257,26 +339,9 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
         if (!finger_.isPressed()) return fail(command, kExitBadCommand, "no touch is down");
         cancelTouch();
         break;
-    case Kind::TapText: {
-        Point center;
-        if (!findTextCenter(command.text, center))
-            return fail(command, kExitBadCommand, "no visible view shows \"" + command.text + "\"");
-        tapAt(center);
-        break;
-    }
-    case Kind::TapOutlet: {
-        Point center;
-        if (!findOutletCenter(command.text, center))
-            return fail(command, kExitBadCommand, "the top screen has no visible outlet \"" + command.text + "\"");
-        tapAt(center);
-        break;
-    }
-    case Kind::Back: {
-        Point center;
-        if (!findBackButtonCenter(center)) return fail(command, kExitBadCommand, "the top screen shows no back button");
-        tapAt(center);
-        break;
-    }
+    case Kind::TapText: return tapText(command);
+    case Kind::TapOutlet: return tapOutlet(command);
+    case Kind::Back: return back(command);
     case Kind::Type: {
         auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
         if (!input) return fail(command, kExitBadCommand, "no text field has the keyboard focus");

@@ -44,9 +44,14 @@ private:
     void tapAt(Point screenPoint);
     void advance(double seconds);
     int settle(const ScriptCommand& command);
-    bool findTextCenter(const std::string& text, Point& center) const;
-    bool findOutletCenter(const std::string& outlet, Point& center) const;
-    bool findBackButtonCenter(Point& center) const;
+    // Taps the middle of `view` (named so in a failure) when a finger there
+    // reaches it; fails when it is off screen or another view covers it.
+    int tapView(const ScriptCommand& command, const View& view, const std::string& named);
+    int tapText(const ScriptCommand& command);
+    // A view inside a scroll view whose middle is not on show is first
+    // scrolled into view.
+    int tapOutlet(const ScriptCommand& command);
+    int back(const ScriptCommand& command);
     int tapRow(const ScriptCommand& command);
     // A finger goes down on the middle of `view`, moves `dy` points down
     // (up when negative) in small steps and lifts.

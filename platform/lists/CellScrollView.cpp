@@ -140,6 +140,12 @@ void CellScrollView::renumber(const std::function<IndexPath(const IndexPath&)>& 
     invalidateGeometry();
 }
 
+std::optional<IndexPath> CellScrollView::indexPathForCell(const ReusableCell& cell) const {
+    for (const auto& [path, shown] : shown_)
+        if (shown.get() == &cell) return path;
+    return std::nullopt;
+}
+
 void CellScrollView::describeCells(nlohmann::ordered_json& into, const std::string& shownKey,
                                    const std::string& selectedKey) const {
     auto shown = nlohmann::ordered_json::array();

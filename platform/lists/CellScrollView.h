@@ -39,6 +39,10 @@ public:
     // How new cells with `reuseIdentifier` are made; replaces an earlier registration.
     void registerPrototype(const std::string& reuseIdentifier, CellMaker make);
 
+    // The index path `cell` is shown for, as last laid out; none when this
+    // view does not show it.
+    std::optional<IndexPath> indexPathForCell(const ReusableCell& cell) const;
+
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
     bool allowsMultipleSelection() const { return allowsMultipleSelection_; }

@@ -391,6 +391,7 @@ void View::describe(nlohmann::ordered_json& into) const {
     into["hidden"] = hidden_;
     into["alpha"] = alpha_;
     if (!outletName_.empty()) into["outlet"] = outletName_;
+    if (isFirstResponder()) into["firstResponder"] = true;
     if (backgroundColor_)
         into["backgroundColor"] = {backgroundColor_->red(), backgroundColor_->green(), backgroundColor_->blue(),
                                    backgroundColor_->alpha()};

@@ -1,7 +1,9 @@
 // Script commands that reach the navigation bar, bar button items and
 // presented screens, run in this process against screens made here.
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/hosts/Script.h"
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/NavigationItem.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Window.h"
 #include "support/RecordingViewController.h"
 #include "support/ToolkitEnvironment.h"
@@ -132,6 +135,47 @@ TEST_F(HeadlessCommandsTest, TheDumpListsAPopoverAboveTheStack) {
     ASSERT_EQ(run("dump popover\n"), ui::HeadlessRunner::kExitOk) << lastError;
     // Without a delegate on a phone screen the popover shows full screen; it is listed either way.
     EXPECT_EQ(dump("popover")["presented"], nlohmann::json::array({ui::StringFromClass<RecordingViewController>()}));
+}
+
+// The outlet names (or classes) of the dumped views that say they are first responder.
+std::vector<std::string> firstResponders(const nlohmann::json& view) {
+    std::vector<std::string> found;
+    if (view.contains("firstResponder")) found.push_back(view.value("outlet", view.value("class", "")));
+    for (const auto& subview : view["subviews"])
+        for (const auto& name : firstResponders(subview)) found.push_back(name);
+    return found;
+}
+
+TEST_F(HeadlessCommandsTest, TheDumpMarksTheFirstResponder) {
+    auto field = std::make_shared<ui::TextField>(ui::Rect{20, 100, 200, 30});
+    field->setOutletName("nameField");
+    asking->view()->addSubview(field);
+    ASSERT_EQ(run("dump before\ntap-outlet nameField\nsettle\ndump editing\n"), ui::HeadlessRunner::kExitOk)
+        << lastError;
+    EXPECT_EQ(firstResponders(dump("before")["root"]), std::vector<std::string>{});
+    EXPECT_EQ(firstResponders(dump("editing")["root"]), std::vector<std::string>{"nameField"});
+}
+
+TEST_F(HeadlessCommandsTest, TheDumpTellsWhetherTheTopStacksToolbarIsHidden) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::optional<bool> toolbarHidden;  // none: the key is left out
+    };
+    const std::vector<Case> cases{
+        {"as made", [] {}, true},
+        {"asked for", [&] { navigation->setToolbarHidden(false, true); }, false},
+        {"hidden again", [&] { navigation->setToolbarHidden(true, false); }, true},
+        // The alert on top belongs to no navigation stack.
+        {"under an alert", [&] { asking->ask(nullptr); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        ASSERT_EQ(run("dump toolbar\n"), ui::HeadlessRunner::kExitOk) << lastError;
+        const auto tree = dump("toolbar");
+        if (c.toolbarHidden) EXPECT_EQ(tree.value("toolbarHidden", !*c.toolbarHidden), *c.toolbarHidden) << c.name;
+        else EXPECT_FALSE(tree.contains("toolbarHidden")) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The script commands that reach tables and grids, run in this process
 // against a table or grid screen on the virtual clock.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -162,6 +164,56 @@ const nlohmann::json* findTable(const nlohmann::json& view) {
     for (const auto& subview : view["subviews"])
         if (const auto* found = findTable(subview)) return found;
     return nullptr;
+}
+
+// The text of the first label under a dumped view.
+std::string firstText(const nlohmann::json& view) {
+    if (view.contains("text")) return view["text"];
+    for (const auto& subview : view["subviews"])
+        if (auto text = firstText(subview); !text.empty()) return text;
+    return "";
+}
+
+TEST_F(HeadlessTableCommandsTest, DumpedCellsGiveTheirIndexPaths) {
+    showTable();
+    ASSERT_EQ(run("scroll -500\ndump table\n"), HeadlessRunner::kExitOk) << failure;
+    const auto tree = dump("table");
+    const auto* node = findTable(tree["root"]);
+    ASSERT_TRUE(node);
+    auto paths = nlohmann::json::array();
+    for (const auto& subview : (*node)["subviews"]) {
+        if (subview.value("class", "") != "TableViewCell") continue;
+        ASSERT_TRUE(subview.contains("indexPath")) << subview.dump();
+        const auto& path = subview["indexPath"];
+        // The fixture's rows show "S.R".
+        EXPECT_EQ(firstText(subview), std::to_string(path[0].get<int>()) + "." + std::to_string(path[1].get<int>()));
+        paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (*node)["visibleRows"]) << "every row on show, and only those";
+    EXPECT_GT(paths.front()[1].get<int>(), 0) << "the scroll moved past the first rows";
+}
+
+TEST_F(HeadlessTableCommandsTest, DumpedGridCellsGiveTheirItems) {
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = {100, 100};
+    auto controller = std::make_shared<ui::CollectionViewController>(layout);
+    auto items = std::make_shared<test::GridFixture>(std::vector<std::int64_t>{60});
+    items->attach(*controller->collectionView());
+    window->setRootViewController(controller);
+    ASSERT_EQ(run("scroll -300\ndump grid\n"), HeadlessRunner::kExitOk) << failure;
+    int cells = 0;
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& view) {
+        if (view.value("class", "") == "CollectionViewCell") {
+            ++cells;
+            // The fixture tags each item 100 x section + item.
+            const int tag = view["tag"];
+            EXPECT_EQ(view["indexPath"], nlohmann::json::array({tag / 100, tag % 100}));
+        }
+        for (const auto& subview : view["subviews"]) visit(subview);
+    };
+    visit(dump("grid")["root"]);
+    EXPECT_GT(cells, 0);
 }
 
 TEST_F(HeadlessTableCommandsTest, ADumpDescribesTheTable) {
