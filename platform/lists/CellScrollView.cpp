@@ -205,6 +205,13 @@ void CellScrollView::tapped(const IndexPath& path) {
         }
     }
     selectIndexPath(path, false);
+    // As on the phone: the row's segue runs while the row is selected, before
+    // the delegate (which may deselect it) hears of the selection. The cell is
+    // held, since the action may reload the table.
+    if (auto found = shown_.find(path); found != shown_.end()) {
+        const auto cell = found->second;
+        cell->sendSelectionAction();
+    }
     reportSelection(path);
 }
 

@@ -28,7 +28,8 @@ class ReusableCell;
 // dragging) selects that cell's index path and reports it. With single
 // selection a tap on another cell first deselects the old one and reports
 // that; with multiple selection a tap on a selected cell deselects it.
-// Selecting and deselecting in code report nothing. The finger highlights
+// A tap that selects sends the cell's selection action (after selecting,
+// before reporting). Selecting and deselecting in code report nothing. The finger highlights
 // the cell it is on until it lifts or a drag takes the touch over.
 class CellScrollView : public ScrollView {
 public:
