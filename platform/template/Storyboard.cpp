@@ -160,8 +160,11 @@ private:
         // A cell's parts go into its content view.
         auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
         auto* cells = dynamic_cast<CellScrollView*>(view.get());
+        const bool prototype = std::string(node.name()) == "prototype";
         for (auto child : elements(node)) {
             std::string name = child.name();
+            // The table's builder made the prototype's segue (addPrototype).
+            if (prototype && name == "segue") continue;
             if (cells) {
                 if (!addCellScrollViewPart(*cells, child)) return nullptr;
                 continue;
@@ -232,10 +235,29 @@ private:
         if (!fits)
             return failed(node, "prototype class \"" + cellClass + "\" is not a " +
                                     (table ? "TableViewCell" : "CollectionViewCell"));
-        owner.registerPrototype(identifier, [document = document_, node, cellClass, size] {
-            return SceneBuilder(document, nullptr, nullptr).buildCell(node, cellClass, size);
+        auto segue = makePrototypeSegue(node);
+        if (!error_.empty()) return false;
+        // Cells hold the segue weakly: the scene's controller owns it. Empty
+        // when the prototype has none.
+        std::weak_ptr<Object> segueTarget = segue;
+        owner.registerPrototype(identifier, [document = document_, node, cellClass, size, segueTarget] {
+            auto made = SceneBuilder(document, nullptr, nullptr).buildCell(node, cellClass, size);
+            if (made && !segueTarget.expired()) made->setSelectionAction(segueTarget, kPerformSelector);
+            return made;
         });
         return true;
+    }
+
+    // The segue a tap on the prototype's cells performs; null when it has
+    // none, and on a mistake (error set).
+    std::shared_ptr<StoryboardSegueTemplate> makePrototypeSegue(pugi::xml_node node) {
+        std::vector<pugi::xml_node> segues;
+        for (auto child : elements(node))
+            if (std::string(child.name()) == "segue") segues.push_back(child);
+        if (segues.empty()) return nullptr;
+        if (segues.size() > 1) return fail(segues[1], "a <prototype> holds one segue at most");
+        if (!controller_) return fail(segues[0], "actions and segues cannot be set inside a prototype");
+        return makeSegue(segues[0]);
     }
 
     static std::string classOr(pugi::xml_node node, const std::string& fallback) {

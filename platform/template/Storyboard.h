@@ -72,6 +72,7 @@ class ViewController;
 //     <refreshControl/>
 //     <prototype reuseIdentifier="friendCell" class="OptionalCellClass" height="120">
 //       <imageView tag="20" frame="10 10 100 100"/>
+//       <segue identifier="showFriend" kind="show" destination="friend"/>
 //     </prototype>
 //   </tableView>
 //   <collectionView itemSize="50 50" spacing="8" insets="10 10 10 10">
@@ -82,7 +83,10 @@ class ViewController;
 // every cell dequeued with its reuse identifier, into the cell's content
 // view. A row prototype is as wide as the table and `height` high (default:
 // the table's row height); a grid prototype is the layout's item size.
-// Outlets cannot be set inside a prototype. A scene whose controller is a
+// A prototype may hold one segue: a tap on any of its cells selects the row
+// (item), then the scene's controller prepares the segue with the cell as
+// sender and it is performed, then the delegate hears of the selection.
+// Outlets, actions and other segues cannot be set inside a prototype. A scene whose controller is a
 // TableViewController (CollectionViewController) needs a tableView
 // (collectionView) root.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
