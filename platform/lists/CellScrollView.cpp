@@ -50,6 +50,8 @@ void CellScrollView::updateVisibleCells() {
         } else {
             cell = cellFromDataSource(path);
             if (!cell) continue;
+            // Its parts are laid out again for what the data source set on them.
+            cell->setNeedsLayout();
             shown_[path] = cell;
             cell->setSelected(selected_.count(path) > 0, false);
             cell->setHighlighted(pressed_ == path, false);

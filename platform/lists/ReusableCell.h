@@ -11,8 +11,8 @@ namespace ui {
 // cell's parts, a reuse identifier, and a selected state shown by a
 // selection background behind the content while the cell is selected or
 // highlighted (a finger is on it). The table or grid that shows a cell sets
-// its frame, its selected state and, after dequeuing it again, calls
-// prepareForReuse; everything else earlier set-ups left on a reused cell
+// its frame, its selected state, marks it for layout once the data source
+// handed it over and, after dequeuing it again, calls prepareForReuse; everything else earlier set-ups left on a reused cell
 // stays as it was. A cell may carry a selection action, which a tap sends
 // once the tap selected the cell (the template's row segues).
 class ReusableCell : public View {

@@ -74,6 +74,7 @@ class ViewController;
 //       <imageView tag="20" frame="10 10 100 100"/>
 //       <segue identifier="showFriend" kind="show" destination="friend"/>
 //     </prototype>
+//     <prototype reuseIdentifier="commentCell" style="subtitle" text="..."/>
 //   </tableView>
 //   <collectionView itemSize="50 50" spacing="8" insets="10 10 10 10">
 //     <prototype reuseIdentifier="colorCell"/>
@@ -82,13 +83,14 @@ class ViewController;
 // A prototype's subviews (frames relative to the cell) are built anew for
 // every cell dequeued with its reuse identifier, into the cell's content
 // view. A row prototype is as wide as the table and `height` high (default:
-// the table's row height); a grid prototype is the layout's item size.
+// the table's row height); its `style` is default or subtitle (a text label
+// above a detail label); a grid prototype is the layout's item size.
 // A prototype may hold one segue: a tap on any of its cells selects the row
 // (item), then the scene's controller prepares the segue with the cell as
 // sender and it is performed, then the delegate hears of the selection.
-// Outlets, actions and other segues cannot be set inside a prototype. A scene whose controller is a
-// TableViewController (CollectionViewController) needs a tableView
-// (collectionView) root.
+// Outlets, actions and other segues cannot be set inside a prototype. A
+// scene whose controller is a TableViewController (CollectionViewController)
+// needs a tableView (collectionView) root.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
     // Loads and checks the template: every scene is built once, so an unknown

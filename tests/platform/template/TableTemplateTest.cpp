@@ -140,7 +140,8 @@ const std::string kGoodTemplate = storyboardOf(
     tableScene("<tableHeaderView frame=\"0 0 375 120\"><label tag=\"5\" frame=\"10 10 200 30\" text=\"Header\"/>"
                "</tableHeaderView><refreshControl/>" +
                    kFriendPrototype + "<prototype reuseIdentifier=\"badgeCell\" class=\"" + kBadge +
-                   "\" accessoryType=\"checkmark\" text=\"Badge\"/>",
+                   "\" accessoryType=\"checkmark\" text=\"Badge\"/>"
+                   "<prototype reuseIdentifier=\"commentCell\" style=\"subtitle\" height=\"60\" text=\"Comment\"/>",
                "style=\"grouped\" rowHeight=\"50\" allowsMultipleSelection=\"true\" separatorStyle=\"none\" "
                "backgroundColor=\"0.96 1\"") +
     gridScene("<prototype reuseIdentifier=\"colorCell\" cornerRadius=\"5\"/><refreshControl/>",
@@ -319,6 +320,23 @@ TEST_F(TableTemplateTest, EveryDequeuedCellGetsPartsOfItsOwn) {
         << "the grid's prototype is not the table's";
 }
 
+TEST_F(TableTemplateTest, ASubtitlePrototypeMakesSubtitleRows) {
+    auto controller = friends();
+    ASSERT_TRUE(controller);
+    auto table = controller->tableView();
+    auto comment = table->dequeueReusableCellWithIdentifier("commentCell");
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->style(), ui::TableViewCell::CellStyle::Subtitle);
+    ASSERT_TRUE(comment->detailTextLabel());
+    EXPECT_EQ(comment->textLabel()->text(), "Comment");
+    EXPECT_DOUBLE_EQ(comment->textLabel()->frame().maxY(), comment->detailTextLabel()->frame().minY());
+    EXPECT_DOUBLE_EQ(comment->textLabel()->frame().minY(), 60 - comment->detailTextLabel()->frame().maxY())
+        << "laid out as a pair in the prototype's height";
+    auto friendRow = table->dequeueReusableCellWithIdentifier("friendCell");
+    ASSERT_TRUE(friendRow);
+    EXPECT_EQ(friendRow->detailTextLabel(), nullptr) << "the default style";
+}
+
 TEST_F(TableTemplateTest, TheTableShowsRowsFromItsPrototypes) {
     auto controller = friends();
     ASSERT_TRUE(controller);
@@ -384,6 +402,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "frame"},
         BrokenCase{"UnknownCellProperty", storyboardOf(tableScene("<prototype reuseIdentifier=\"a\" wobble=\"1\"/>")),
                    "wobble"},
+        BrokenCase{"BadCellStyle", storyboardOf(tableScene("<prototype reuseIdentifier=\"a\" style=\"value1\"/>")),
+                   "style=\"value1\""},
         BrokenCase{"BadAccessoryType",
                    storyboardOf(tableScene("<prototype reuseIdentifier=\"a\" accessoryType=\"star\"/>")),
                    "accessoryType"},
