@@ -345,9 +345,19 @@ private:
         return true;
     }
 
+    // A bar button item's side of the navigation bar.
+    static bool isPlacement(const std::string& name, const std::string& value, bool inNavigationItem) {
+        return name == "placement" && inNavigationItem && (value == "left" || value == "right");
+    }
+
     std::shared_ptr<BarButtonItem> makeItem(pugi::xml_node node, bool inNavigationItem) {
         if (std::string(node.name()) != "barButtonItem")
             return fail(node, std::string("unknown element <") + node.name() + "> among bar button items");
+        // A view inside is the item's custom view, built like any view of the scene.
+        std::vector<pugi::xml_node> views;
+        for (auto child : elements(node))
+            if (std::string(child.name()) != "segue") views.push_back(child);
+        if (!views.empty()) return makeCustomViewItem(node, views, inNavigationItem);
         static const std::map<std::string, BarButtonItem::Kind> kinds{{"plain", BarButtonItem::Kind::Plain},
                                                                       {"done", BarButtonItem::Kind::Done},
                                                                       {"flexibleSpace", BarButtonItem::Kind::FlexibleSpace}};
@@ -368,18 +378,38 @@ private:
             } else if (name == "outlet") {
                 if (!connectOutlet(node, value, item)) return nullptr;
                 item->setOutletName(value);
-            } else if (!(name == "placement" && inNavigationItem && (value == "left" || value == "right"))) {
+            } else if (!isPlacement(name, value, inNavigationItem)) {
                 return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for barButtonItem");
             }
         }
         for (auto child : elements(node)) {
-            if (std::string(child.name()) != "segue")
-                return fail(child, std::string("unknown element <") + child.name() + "> in a bar button item");
             if (!item->action().empty()) return fail(child, "a bar button item has an action or a segue, not both");
             auto segue = makeSegue(child);
             if (!segue) return nullptr;
             item->setTarget(segue);
             item->setAction(kPerformSelector);
+        }
+        return item;
+    }
+
+    // An item showing the one view among `children`; it takes only an outlet
+    // and (in a navigation item) a placement.
+    std::shared_ptr<BarButtonItem> makeCustomViewItem(pugi::xml_node node, const std::vector<pugi::xml_node>& children,
+                                                      bool inNavigationItem) {
+        if (children.size() > 1 || elements(node).size() > 1)
+            return fail(node, "a bar button item with a view holds that view only");
+        for (auto attribute : node.attributes()) {
+            std::string name = attribute.name(), value = attribute.value();
+            if (name != "outlet" && !isPlacement(name, value, inNavigationItem))
+                return fail(node, "bad or unknown property " + name + "=\"" + value +
+                                      "\" for a barButtonItem with a view (it takes an outlet)");
+        }
+        auto view = build(children.front());
+        if (!view) return nullptr;
+        auto item = BarButtonItem::withCustomView(view);
+        if (auto outlet = node.attribute("outlet")) {
+            if (!connectOutlet(node, outlet.as_string(), item)) return nullptr;
+            item->setOutletName(outlet.as_string());
         }
         return item;
     }

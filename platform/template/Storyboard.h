@@ -20,6 +20,7 @@ class ViewController;
 //       <toolbarItems>
 //         <barButtonItem style="flexibleSpace"/>
 //         <barButtonItem image="pen.png"><segue kind="popover" destination="pens"/></barButtonItem>
+//         <barButtonItem><textField outlet="userTextField" frame="0 0 250 30" placeholder="..."/></barButtonItem>
 //       </toolbarItems>
 //       <view frame="0 0 375 667" backgroundColor="1 1">
 //         <imageView outlet="logoImageView" frame="..." image="logo.png" contentMode="4"/>
@@ -50,7 +51,10 @@ class ViewController;
 // the screen is on top. barButtonItem: outlet, title, image, style (plain,
 // done, flexibleSpace), placement (left or right, in a navigationItem only;
 // default right), and either `action` (a selector of the scene's controller,
-// which becomes the item's target) or a segue inside it.
+// which becomes the item's target) or a segue inside it. An item may hold one
+// view instead (any view element, built like the scene's other views, its
+// outlet connected to the scene's controller): the bar shows that view at its
+// frame's size; such an item takes only an outlet and a placement.
 //
 // action, inside a control: `selector` of the scene's controller, sent for
 // `event` (a control event mask; default 64, touch-up-inside).
