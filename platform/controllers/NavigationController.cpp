@@ -78,7 +78,7 @@ Rect NavigationController::contentFrameFor(const ViewController& controller) {
 
 Rect NavigationController::toolbarFrame() {
     Rect b = view()->bounds();
-    double y = toolbarHidden_ ? b.maxY() : b.maxY() - Toolbar::kHeight;
+    double y = toolbarHidden_ ? b.maxY() : b.maxY() - toolbarBottomInset_ - Toolbar::kHeight;
     return {b.minX(), y, b.width(), Toolbar::kHeight};
 }
 
@@ -142,6 +142,12 @@ void NavigationController::setToolbarHidden(bool hidden, bool animated) {
     const Rect frame = toolbarFrame();
     if (animated) View::animateWithDuration(kBarDuration, [&] { toolbar->setFrame(frame); });
     else toolbar->setFrame(frame);
+}
+
+void NavigationController::setToolbarBottomInset(double inset) {
+    if (inset == toolbarBottomInset_) return;
+    toolbarBottomInset_ = inset;
+    if (isViewLoaded()) toolbar_->setFrame(toolbarFrame());
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {

@@ -59,6 +59,12 @@ public:
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated);
+    // How far above the bottom edge of the stack's view the shown toolbar
+    // rests, in points; 0 unless the keyboard manager lifts it above the
+    // keyboard. Moves the toolbar at once (inside an animation block,
+    // animated); a hidden toolbar stays below the edge.
+    double toolbarBottomInset() const { return toolbarBottomInset_; }
+    void setToolbarBottomInset(double inset);
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
@@ -93,6 +99,7 @@ private:
     std::shared_ptr<Toolbar> toolbar_;
     bool navigationBarHidden_ = false;
     bool toolbarHidden_ = true;
+    double toolbarBottomInset_ = 0;
     std::optional<Transition> transition_;
     unsigned transitionCount_ = 0;
 };

@@ -354,6 +354,22 @@ TEST_F(NavigationControllerTest, TheToolbarShowsAndHidesAnimatedWithTheTopScreen
     EXPECT_EQ(toolbar->presentationFrame(), hidden) << "not animated";
 }
 
+TEST_F(NavigationControllerTest, TheShownToolbarRestsItsBottomInsetAboveTheEdge) {
+    auto navigation = showStack({"a"});
+    auto toolbar = navigation->toolbar();
+    const Rect hidden{0, 667, 375, 44};
+    navigation->setToolbarBottomInset(260);
+    EXPECT_EQ(toolbar->frame(), hidden) << "a hidden toolbar stays below the edge";
+    navigation->setToolbarHidden(false, false);
+    EXPECT_EQ(toolbar->frame(), (Rect{0, 363, 375, 44}));
+    navigation->view()->setNeedsLayout();
+    navigation->view()->layoutIfNeeded();
+    EXPECT_EQ(toolbar->frame(), (Rect{0, 363, 375, 44})) << "layout keeps the inset";
+    navigation->setToolbarBottomInset(0);
+    EXPECT_EQ(toolbar->frame(), (Rect{0, 623, 375, 44}));
+    EXPECT_EQ(screen("a")->view()->frame(), kBelowBar) << "the screen stays put throughout";
+}
+
 // Hides the stack's toolbar each time it is about to appear.
 class HidingController : public RecordingViewController {
 public:
