@@ -12,9 +12,10 @@ namespace ui {
 // selection background behind the content while the cell is selected or
 // highlighted (a finger is on it). The table or grid that shows a cell sets
 // its frame, its selected state, marks it for layout once the data source
-// handed it over and, after dequeuing it again, calls prepareForReuse; everything else earlier set-ups left on a reused cell
-// stays as it was. A cell may carry a selection action, which a tap sends
-// once the tap selected the cell (the template's row segues).
+// handed it over and, after dequeuing it again, calls prepareForReuse;
+// everything else earlier set-ups left on a reused cell stays as it was. A
+// cell may carry a selection action, which a tap sends once the tap selected
+// the cell (the template's row segues).
 class ReusableCell : public View {
 public:
     static constexpr double kSelectionFadeDuration = 0.3;

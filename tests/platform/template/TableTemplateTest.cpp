@@ -162,7 +162,9 @@ std::string rowSegueTemplate() {
   <scene id="swatchStack" kind="navigationController" root="swatches" identifier="swatchStack"/>
   <scene id="swatches" class=")" + ui::StringFromClass<SwatchController>() + R"(">
     <collectionView frame="0 0 375 667" itemSize="50 50">
-      <prototype reuseIdentifier="swatchCell"><segue identifier="pickSwatch" kind="show" destination="detail"/></prototype>
+      <prototype reuseIdentifier="swatchCell">
+        <segue identifier="pickSwatch" kind="show" destination="detail"/>
+      </prototype>
     </collectionView>
   </scene>
   <scene id="detail" class=")" + ui::StringFromClass<SketchDetail>() + R"("><view frame="0 0 375 667"/></scene>
