@@ -30,7 +30,9 @@ class Toolbar;
 //
 // Layout: a screen's view fills the stack's view below the navigation bar,
 // or the whole of it when the screen's navigation item hides the bar. The
-// toolbar slides over the bottom of the screen's view.
+// toolbar slides over the bottom of the screen's view; a top screen whose
+// root view scrolls (a table) gets what the toolbar covers as bar insets, so
+// its last rows scroll clear of the toolbar.
 class NavigationController : public ViewController, public NavigationBarDelegate {
 public:
     static constexpr double kTransitionDuration = 0.35;
@@ -89,6 +91,9 @@ private:
     void removeChildrenNotInStack();
     void updateBars();
     void setNavigationBarHidden(bool hidden, bool animated);
+    // A top screen whose root view scrolls gets the room the toolbar covers
+    // of it as bar insets, so its content can come clear of the toolbar.
+    void updateBarInsets();
     // Own space of the stack's view.
     Rect contentFrameFor(const ViewController& controller);
     Rect toolbarFrame();

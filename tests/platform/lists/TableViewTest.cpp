@@ -561,6 +561,7 @@ struct ScrollToCase {
     TableView::ScrollPosition position;
     double from;
     double offset;
+    ui::EdgeInsets bars = {};  // what bars laid over the table cover
 };
 
 void PrintTo(const ScrollToCase& c, std::ostream* os) { *os << c.name; }
@@ -570,6 +571,7 @@ class ScrollToRowTest : public TableViewTest, public ::testing::WithParamInterfa
 TEST_P(ScrollToRowTest, BringsTheRowWhereAsked) {
     const ScrollToCase& c = GetParam();
     show(TableFixture::uniform({100}, kRow));
+    table->setBarInsets(c.bars);
     table->setContentOffset({0, c.from});
     table->scrollToRowAtIndexPath({0, c.row}, c.position, false);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, c.offset);
@@ -577,16 +579,23 @@ TEST_P(ScrollToRowTest, BringsTheRowWhereAsked) {
 }
 
 using Position = TableView::ScrollPosition;
-INSTANTIATE_TEST_SUITE_P(Positions, ScrollToRowTest,
-                         ::testing::Values(ScrollToCase{"Top", 50, Position::Top, 0, 2200},
-                                           ScrollToCase{"Middle", 50, Position::Middle, 0, 2002},
-                                           ScrollToCase{"Bottom", 50, Position::Bottom, 0, 1804},
-                                           ScrollToCase{"NoneFromAbove", 50, Position::None, 0, 1804},
-                                           ScrollToCase{"NoneFromBelow", 50, Position::None, 3000, 2200},
-                                           ScrollToCase{"NoneWhenOnShow", 5, Position::None, 100, 100},
-                                           ScrollToCase{"TopClampedAtTheEnd", 99, Position::Top, 0, 3960},
-                                           ScrollToCase{"BottomClampedAtTheStart", 0, Position::Bottom, 500, 0}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ScrollToRowTest,
+    ::testing::Values(ScrollToCase{"Top", 50, Position::Top, 0, 2200},
+                      ScrollToCase{"Middle", 50, Position::Middle, 0, 2002},
+                      ScrollToCase{"Bottom", 50, Position::Bottom, 0, 1804},
+                      ScrollToCase{"NoneFromAbove", 50, Position::None, 0, 1804},
+                      ScrollToCase{"NoneFromBelow", 50, Position::None, 3000, 2200},
+                      ScrollToCase{"NoneWhenOnShow", 5, Position::None, 100, 100},
+                      ScrollToCase{"TopClampedAtTheEnd", 99, Position::Top, 0, 3960},
+                      ScrollToCase{"BottomClampedAtTheStart", 0, Position::Bottom, 500, 0},
+                      // Bars cover 20 points at the top and 44 at the bottom.
+                      ScrollToCase{"TopBelowTheBar", 50, Position::Top, 0, 2180, {20, 0, 44, 0}},
+                      ScrollToCase{"BottomAboveTheBar", 50, Position::Bottom, 0, 1848, {20, 0, 44, 0}},
+                      ScrollToCase{"NoneClearOfTheBars", 50, Position::None, 0, 1848, {20, 0, 44, 0}},
+                      ScrollToCase{"TopClampedPastTheBar", 99, Position::Top, 0, 4004, {20, 0, 44, 0}},
+                      ScrollToCase{"BottomClampedAboveTheStart", 0, Position::Bottom, 500, -20, {20, 0, 44, 0}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(TableViewTest, PointsFindTheirRows) {
     show(mixedSections());
