@@ -51,7 +51,6 @@ std::shared_ptr<Label> TableViewCell::textLabel() {
     return textLabel_;
 }
 
-
 void TableViewCell::setAccessoryType(AccessoryType type) {
     if (type == accessoryType_) return;
     accessoryType_ = type;

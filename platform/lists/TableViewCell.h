@@ -14,10 +14,10 @@ class Label;
 // vertically kMargin points in from the edge, and the content view ends
 // kMargin points before it. Its style decides the labels it offers: the
 // default style a text label, the subtitle style also a smaller grey detail
-// label below it. While selected or highlighted it shows its
-// selected background view, or a light grey one when none is set, unless
-// its selection style is none. The table may have it draw a hairline
-// separator along its bottom edge.
+// label below it. While selected or highlighted it shows its selected
+// background view, or a light grey one when none is set, unless its
+// selection style is none. The table may have it draw a hairline separator
+// along its bottom edge.
 class TableViewCell : public ReusableCell {
 public:
     enum class AccessoryType { None = 0, DisclosureIndicator = 1, Checkmark = 3 };
