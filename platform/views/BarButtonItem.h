@@ -23,7 +23,8 @@ public:
     BarButtonItem(Kind kind, std::string title, std::weak_ptr<Object> target, std::string action);
     static std::shared_ptr<BarButtonItem> flexibleSpace();
     // A plain item the bar shows as `view` itself, as wide and high as the
-    // view's frame, centred vertically in the bar.
+    // view's frame, centred vertically in the bar (the bar places it in its
+    // own space).
     static std::shared_ptr<BarButtonItem> withCustomView(std::shared_ptr<View> view);
 
     Kind kind() const { return kind_; }

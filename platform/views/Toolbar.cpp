@@ -4,6 +4,10 @@
 
 namespace ui {
 
+namespace {
+constexpr double kMargin = 8;
+}  // namespace
+
 Toolbar::Toolbar(const Rect& frame) : Bar(frame, Edge::Top, appearance()) {}
 
 BarAppearance& Toolbar::appearance() {

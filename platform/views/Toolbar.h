@@ -12,13 +12,12 @@ namespace ui {
 class BarButtonItem;
 
 // A bar of items along the bottom of a screen (or above the keyboard), laid
-// out left to right kMargin apart, flexible spaces sharing what is left; its
+// out left to right 8 points apart, flexible spaces sharing what is left; its
 // tint colours the item titles. New toolbars take the look of
 // Toolbar::appearance().
 class Toolbar : public Bar {
 public:
     static constexpr double kHeight = 44;
-    static constexpr double kMargin = 8;
 
     explicit Toolbar(const Rect& frame = {});
     static BarAppearance& appearance();
