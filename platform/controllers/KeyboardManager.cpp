@@ -1,5 +1,8 @@
 #include "platform/controllers/KeyboardManager.h"
 
+#include <algorithm>
+
+#include "platform/controllers/NavigationController.h"
 #include "platform/controllers/ViewController.h"
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/Responder.h"
@@ -11,7 +14,19 @@ namespace ui {
 
 namespace {
 constexpr double kMoveDuration = 0.25;
+
+// The navigation controller whose toolbar holds `view`, if any.
+std::shared_ptr<NavigationController> navigationWhoseToolbarHolds(const View& view) {
+    for (View* ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
+        if (!dynamic_cast<Toolbar*>(ancestor)) continue;
+        View* stackView = ancestor->superview();
+        auto* navigation = stackView ? dynamic_cast<NavigationController*>(stackView->viewController()) : nullptr;
+        if (navigation && navigation->toolbar().get() == ancestor) return navigation->sharedAs<NavigationController>();
+        return nullptr;
+    }
+    return nullptr;
 }
+}  // namespace
 
 std::shared_ptr<KeyboardManager> KeyboardManager::sharedManager() {
     static auto manager = std::make_shared<KeyboardManager>();
@@ -28,6 +43,7 @@ void KeyboardManager::setEnabled(bool enabled) {
     } else {
         Keyboard::shared().removeObserver(this);
         restoreMovedView();
+        lowerLiftedToolbar();
     }
 }
 
@@ -45,15 +61,26 @@ void KeyboardManager::keyboardWillShow(View& field) {
     Keyboard::shared().setInputAccessoryView(toolbar_);
 
     Window* window = field.window();
-    if (!window || !window->rootViewController()) return;
-    auto screenView = window->rootViewController()->view();
+    if (!window) return;
+    if (auto navigation = navigationWhoseToolbarHolds(field)) {
+        restoreMovedView();
+        liftToolbar(*navigation, *window);
+    } else {
+        lowerLiftedToolbar();
+        moveScreenViewFor(field, *window);
+    }
+}
+
+void KeyboardManager::moveScreenViewFor(View& field, Window& window) {
+    if (!window.rootViewController()) return;
+    auto screenView = window.rootViewController()->view();
     // Measure from where the screen's view rests, not from a moved position.
     if (movedView_.lock() == screenView && movedViewFrame_) screenView->setFrame(*movedViewFrame_);
     else restoreMovedView();
     const Rect resting = screenView->frame();
 
     Rect fieldInWindow = field.convertRectToView(field.bounds(), nullptr);
-    Rect windowFrame = window->frame();
+    Rect windowFrame = window.frame();
     double fieldBottom = windowFrame.minY() + fieldInWindow.maxY() + kFieldMargin;
     double keyboardTop = Keyboard::shared().frame().minY();
     double overlap = fieldBottom - keyboardTop;
@@ -69,6 +96,7 @@ void KeyboardManager::keyboardWillShow(View& field) {
 
 void KeyboardManager::keyboardWillHide() {
     restoreMovedView();
+    lowerLiftedToolbar();
     Keyboard::shared().setInputAccessoryView(nullptr);
 }
 
@@ -80,6 +108,22 @@ void KeyboardManager::restoreMovedView() {
     }
     movedView_.reset();
     movedViewFrame_.reset();
+}
+
+void KeyboardManager::liftToolbar(NavigationController& navigation, Window& window) {
+    auto stackView = navigation.view();
+    // The top of the keyboard and its toolbar, from screen points into the stack's view.
+    const double keyboardTop = Keyboard::shared().frame().minY() - window.frame().minY();
+    const double top = stackView->convertPointFromView({0, keyboardTop}, nullptr).y;
+    const double inset = std::max(0.0, stackView->bounds().maxY() - top);
+    liftedToolbarOwner_ = navigation.sharedAs<NavigationController>();
+    View::animateWithDuration(kMoveDuration, [&] { navigation.setToolbarBottomInset(inset); });
+}
+
+void KeyboardManager::lowerLiftedToolbar() {
+    if (auto navigation = liftedToolbarOwner_.lock())
+        View::animateWithDuration(kMoveDuration, [&] { navigation->setToolbarBottomInset(0); });
+    liftedToolbarOwner_.reset();
 }
 
 }  // namespace ui

@@ -9,14 +9,19 @@
 
 namespace ui {
 
+class NavigationController;
 class Toolbar;
 class View;
+class Window;
 
 // Keeps the edited text field clear of the on-screen keyboard. While
 // enabled, when a text field becomes first responder the keyboard gets a
 // toolbar with a "Done" button (which resigns the first responder), and if
 // the field would lie under the keyboard, the root view of the field's screen
-// moves up until the field sits just above it; it moves back when the
+// moves up until the field sits just above it. A field in a navigation
+// stack's toolbar instead lifts that toolbar alone until it sits right on top
+// of the keyboard's toolbar, so the navigation bar and the screen stay where
+// they are (and the back button keeps working). What moved goes back when the
 // keyboard goes.
 class KeyboardManager : public Object, public KeyboardObserver {
 public:
@@ -37,11 +42,16 @@ public:
     KeyboardManager() = default;
 
 private:
+    void moveScreenViewFor(View& field, Window& window);
     void restoreMovedView();
+    void liftToolbar(NavigationController& navigation, Window& window);
+    void lowerLiftedToolbar();
+
     bool enabled_ = false;
     std::shared_ptr<Toolbar> toolbar_;
     std::weak_ptr<View> movedView_;
     std::optional<Rect> movedViewFrame_;
+    std::weak_ptr<NavigationController> liftedToolbarOwner_;
 };
 
 }  // namespace ui

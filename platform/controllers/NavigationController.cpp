@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/lists/ScrollView.h"
 #include "platform/views/NavigationItem.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Toolbar.h"
@@ -78,7 +79,7 @@ Rect NavigationController::contentFrameFor(const ViewController& controller) {
 
 Rect NavigationController::toolbarFrame() {
     Rect b = view()->bounds();
-    double y = toolbarHidden_ ? b.maxY() : b.maxY() - Toolbar::kHeight;
+    double y = toolbarHidden_ ? b.maxY() : b.maxY() - toolbarBottomInset_ - Toolbar::kHeight;
     return {b.minX(), y, b.width(), Toolbar::kHeight};
 }
 
@@ -104,6 +105,7 @@ void NavigationController::loadView() {
         auto topView = top->view();
         topView->setFrame(contentFrameFor(*top));
         root->insertSubviewAtIndex(topView, indexBelowBars());
+        updateBarInsets();
     }
 }
 
@@ -114,6 +116,7 @@ void NavigationController::viewDidLayoutSubviews() {
     // Views that move stay where the transition puts them.
     if (auto top = topViewController(); top && !transition_ && top->isViewLoaded())
         top->view()->setFrame(contentFrameFor(*top));
+    updateBarInsets();
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::childViewControllersForAppearance() const {
@@ -142,6 +145,22 @@ void NavigationController::setToolbarHidden(bool hidden, bool animated) {
     const Rect frame = toolbarFrame();
     if (animated) View::animateWithDuration(kBarDuration, [&] { toolbar->setFrame(frame); });
     else toolbar->setFrame(frame);
+    updateBarInsets();
+}
+
+void NavigationController::setToolbarBottomInset(double inset) {
+    if (inset == toolbarBottomInset_) return;
+    toolbarBottomInset_ = inset;
+    if (!isViewLoaded()) return;
+    toolbar_->setFrame(toolbarFrame());
+    updateBarInsets();
+}
+
+void NavigationController::updateBarInsets() {
+    auto top = topViewController();
+    if (!top || !top->isViewLoaded()) return;
+    if (auto* scroll = dynamic_cast<ScrollView*>(top->view().get()))
+        scroll->setBarInsets({0, 0, std::max(0.0, contentFrameFor(*top).maxY() - toolbarFrame().minY()), 0});
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
@@ -187,6 +206,7 @@ void NavigationController::showTopViewController(const std::shared_ptr<ViewContr
     // A pushed view comes over the one shown, a popped one from under it.
     view()->insertSubviewAtIndex(toView, push || !fromShown ? indexBelowBars() : indexBelowBars() - 1);
     const Rect toFrame = contentFrameFor(*to);
+    updateBarInsets();
     transition_ = Transition{from, to};
     if (!animated || !onScreen || !fromShown) {
         toView->setFrame(toFrame);
@@ -216,8 +236,12 @@ void NavigationController::finishTransition() {
     if (!transition_) return;
     Transition transition = std::move(*transition_);
     transition_.reset();
-    if (transition.from && transition.from != topViewController() && transition.from->isViewLoaded())
-        transition.from->view()->removeFromSuperview();
+    if (transition.from && transition.from != topViewController() && transition.from->isViewLoaded()) {
+        auto fromView = transition.from->view();
+        fromView->removeFromSuperview();
+        // The toolbar covers it no more; it gets its room again when back on top.
+        if (auto* scroll = dynamic_cast<ScrollView*>(fromView.get())) scroll->setBarInsets({});
+    }
     if (transition.from) transition.from->endAppearanceTransition();
     transition.to->endAppearanceTransition();
     removeChildrenNotInStack();

@@ -30,7 +30,9 @@ class Toolbar;
 //
 // Layout: a screen's view fills the stack's view below the navigation bar,
 // or the whole of it when the screen's navigation item hides the bar. The
-// toolbar slides over the bottom of the screen's view.
+// toolbar slides over the bottom of the screen's view; a top screen whose
+// root view scrolls (a table) gets what the toolbar covers as bar insets, so
+// its last rows scroll clear of the toolbar.
 class NavigationController : public ViewController, public NavigationBarDelegate {
 public:
     static constexpr double kTransitionDuration = 0.35;
@@ -59,6 +61,12 @@ public:
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated);
+    // How far above the bottom edge of the stack's view the shown toolbar
+    // rests, in points; 0 unless the keyboard manager lifts it above the
+    // keyboard. Moves the toolbar at once (inside an animation block,
+    // animated); a hidden toolbar stays below the edge.
+    double toolbarBottomInset() const { return toolbarBottomInset_; }
+    void setToolbarBottomInset(double inset);
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
@@ -83,6 +91,9 @@ private:
     void removeChildrenNotInStack();
     void updateBars();
     void setNavigationBarHidden(bool hidden, bool animated);
+    // A top screen whose root view scrolls gets the room the toolbar covers
+    // of it as bar insets, so its content can come clear of the toolbar.
+    void updateBarInsets();
     // Own space of the stack's view.
     Rect contentFrameFor(const ViewController& controller);
     Rect toolbarFrame();
@@ -93,6 +104,7 @@ private:
     std::shared_ptr<Toolbar> toolbar_;
     bool navigationBarHidden_ = false;
     bool toolbarHidden_ = true;
+    double toolbarBottomInset_ = 0;
     std::optional<Transition> transition_;
     unsigned transitionCount_ = 0;
 };

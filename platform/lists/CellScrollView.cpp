@@ -50,6 +50,8 @@ void CellScrollView::updateVisibleCells() {
         } else {
             cell = cellFromDataSource(path);
             if (!cell) continue;
+            // Its parts are laid out again for what the data source set on them.
+            cell->setNeedsLayout();
             shown_[path] = cell;
             cell->setSelected(selected_.count(path) > 0, false);
             cell->setHighlighted(pressed_ == path, false);
@@ -211,6 +213,13 @@ void CellScrollView::tapped(const IndexPath& path) {
         }
     }
     selectIndexPath(path, false);
+    // As on the phone: the row's segue runs while the row is selected, before
+    // the delegate (which may deselect it) hears of the selection. The cell is
+    // held, since the action may reload the table.
+    if (auto found = shown_.find(path); found != shown_.end()) {
+        const auto cell = found->second;
+        cell->sendSelectionAction();
+    }
     reportSelection(path);
 }
 

@@ -27,9 +27,10 @@ class ReusableCell;
 // Selection: a tap (the finger lifts on the cell it went down on, without
 // dragging) selects that cell's index path and reports it. With single
 // selection a tap on another cell first deselects the old one and reports
-// that; with multiple selection a tap on a selected cell deselects it.
-// Selecting and deselecting in code report nothing. The finger highlights
-// the cell it is on until it lifts or a drag takes the touch over.
+// that; with multiple selection a tap on a selected cell deselects it. A tap
+// that selects sends the cell's selection action (after selecting, before
+// reporting). Selecting and deselecting in code report nothing. The finger
+// highlights the cell it is on until it lifts or a drag takes the touch over.
 class CellScrollView : public ScrollView {
 public:
     using CellMaker = std::function<std::shared_ptr<ReusableCell>()>;

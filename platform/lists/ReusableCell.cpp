@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ClassRegistry.h"
+
 namespace ui {
 
 ReusableCell::ReusableCell(const Rect& frame) : View(frame), contentView_(View::create(Rect({0, 0}, frame.size))) {
@@ -25,6 +27,17 @@ void ReusableCell::setHighlighted(bool highlighted, bool animated) {
     if (highlighted == highlighted_) return;
     highlighted_ = highlighted;
     updateSelectionBackground(animated);
+}
+
+void ReusableCell::setSelectionAction(std::weak_ptr<Object> target, std::string action) {
+    selectionTarget_ = std::move(target);
+    selectionAction_ = std::move(action);
+}
+
+void ReusableCell::sendSelectionAction() {
+    auto target = selectionTarget_.lock();
+    if (target && !selectionAction_.empty())
+        ClassRegistry::shared().performAction(*target, selectionAction_, sharedAs<ReusableCell>());
 }
 
 void ReusableCell::prepareForReuse() {

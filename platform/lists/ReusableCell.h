@@ -11,9 +11,11 @@ namespace ui {
 // cell's parts, a reuse identifier, and a selected state shown by a
 // selection background behind the content while the cell is selected or
 // highlighted (a finger is on it). The table or grid that shows a cell sets
-// its frame, its selected state and, after dequeuing it again, calls
-// prepareForReuse; everything else earlier set-ups left on a reused cell
-// stays as it was.
+// its frame, its selected state, marks it for layout once the data source
+// handed it over and, after dequeuing it again, calls prepareForReuse;
+// everything else earlier set-ups left on a reused cell stays as it was. A
+// cell may carry a selection action, which a tap sends once the tap selected
+// the cell (the template's row segues).
 class ReusableCell : public View {
 public:
     static constexpr double kSelectionFadeDuration = 0.3;
@@ -38,6 +40,13 @@ public:
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted, bool animated);
 
+    // Sent with the cell as sender when a tap selects the cell, after the
+    // selection and before the delegate hears of it. The target is held
+    // weakly; once it is gone nothing is sent.
+    void setSelectionAction(std::weak_ptr<Object> target, std::string action);
+    // Toolkit use: the table or grid sends the selection action, if any.
+    void sendSelectionAction();
+
     // Called when the cell is dequeued again; it leaves the highlighted and
     // selected states. Subclasses may clear more.
     virtual void prepareForReuse();
@@ -61,6 +70,8 @@ private:
     std::shared_ptr<View> contentView_;
     std::shared_ptr<View> selectedBackgroundView_;
     std::string reuseIdentifier_;
+    std::weak_ptr<Object> selectionTarget_;
+    std::string selectionAction_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

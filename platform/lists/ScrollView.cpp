@@ -53,15 +53,35 @@ void ScrollView::setContentInset(const EdgeInsets& inset) {
     setNeedsLayout();
 }
 
+void ScrollView::setBarInsets(const EdgeInsets& insets) {
+    if (insets == barInsets_) return;
+    barInsets_ = insets;
+    setNeedsLayout();
+}
+
+EdgeInsets ScrollView::adjustedContentInset() const {
+    return {contentInset_.top + barInsets_.top, contentInset_.left + barInsets_.left,
+            contentInset_.bottom + barInsets_.bottom, contentInset_.right + barInsets_.right};
+}
+
+Rect ScrollView::unobscuredContentRect() const {
+    const Rect b = bounds();
+    return {b.minX() + barInsets_.left, b.minY() + barInsets_.top,
+            std::max(0.0, b.width() - barInsets_.left - barInsets_.right),
+            std::max(0.0, b.height() - barInsets_.top - barInsets_.bottom)};
+}
+
 Point ScrollView::minimumContentOffset() const {
     double refreshing = refreshControl_ && refreshControl_->isRefreshing() ? RefreshControl::kHeight : 0;
-    return {-contentInset_.left, -contentInset_.top - refreshing};
+    const EdgeInsets inset = adjustedContentInset();
+    return {-inset.left, -inset.top - refreshing};
 }
 
 Point ScrollView::maximumContentOffset() const {
     Point least = minimumContentOffset();
-    return {std::max(least.x, contentSize_.width + contentInset_.right - bounds().width()),
-            std::max(least.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+    const EdgeInsets inset = adjustedContentInset();
+    return {std::max(least.x, contentSize_.width + inset.right - bounds().width()),
+            std::max(least.y, contentSize_.height + inset.bottom - bounds().height())};
 }
 
 Point ScrollView::clampedOffset(Point offset) const {
@@ -75,14 +95,15 @@ Point ScrollView::rubberBandedOffset(Point offset) const {
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
-    const Rect shown = bounds();
+    const Rect shown = unobscuredContentRect();
     auto along = [](double start, double length, double low, double high) {
         if (low < start || high - low > length) return low;
         if (high > start + length) return high - length;
         return start;
     };
-    Point target{along(shown.minX(), shown.width(), rect.minX(), rect.maxX()),
-                 along(shown.minY(), shown.height(), rect.minY(), rect.maxY())};
+    // Where the part clear of the bars is to start, less the bars' room.
+    Point target{along(shown.minX(), shown.width(), rect.minX(), rect.maxX()) - barInsets_.left,
+                 along(shown.minY(), shown.height(), rect.minY(), rect.maxY()) - barInsets_.top};
     setContentOffset(clampedOffset(target), animated);
 }
 
@@ -192,7 +213,7 @@ Rect ScrollView::contentRectToLayOut() const { return passedOver_ ? bounds().uni
 void ScrollView::layoutSubviews() {
     if (refreshControl_)
         refreshControl_->setFrame(
-            {0, -contentInset_.top - RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight});
+            {0, -adjustedContentInset().top - RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight});
 }
 
 void ScrollView::describe(nlohmann::ordered_json& into) const {

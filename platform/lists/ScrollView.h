@@ -39,10 +39,21 @@ public:
     // Room around the content where the content may rest, in points.
     const EdgeInsets& contentInset() const { return contentInset_; }
     void setContentInset(const EdgeInsets& inset);
+    // Toolkit use: what bars laid over the view cover of it (a navigation
+    // stack's toolbar), in points; kept apart from the content inset, which
+    // stays the application's.
+    const EdgeInsets& barInsets() const { return barInsets_; }
+    void setBarInsets(const EdgeInsets& insets);
+    // The content inset and the bars' room together, in points: the content
+    // may rest clear of the bars.
+    EdgeInsets adjustedContentInset() const;
+    // The part of the content on show that no bar covers (content space).
+    Rect unobscuredContentRect() const;
     // The least and greatest content offsets the content rests at (content space).
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
-    // Scrolls as little as needed to show `rect` (content space), within the limits.
+    // Scrolls as little as needed to show `rect` (content space) clear of
+    // the bars, within the limits.
     void scrollRectToVisible(const Rect& rect, bool animated);
     // Moves the content offset by `delta` (content points), kept within the
     // limits. Returns whether the content moved.
@@ -87,6 +98,7 @@ private:
 
     Size contentSize_;
     EdgeInsets contentInset_;
+    EdgeInsets barInsets_;
     bool scrollEnabled_ = true;
     bool alwaysBounceVertical_ = false;
     bool tracking_ = false;

@@ -200,7 +200,8 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) {
 void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated) {
     const Rect row = rectForRowAtIndexPath(indexPath);
     if (row.isEmpty()) return;
-    const double height = bounds().height();
+    // Positions are within the part no bar covers.
+    const double height = unobscuredContentRect().height();
     double top = row.minY();
     switch (position) {
     case ScrollPosition::None: scrollRectToVisible(row, animated); return;

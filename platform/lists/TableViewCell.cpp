@@ -12,11 +12,34 @@ namespace ui {
 namespace {
 const Color kSeparatorColor{0.78, 0.78, 0.8, 1};
 const Color kSelectedColor{0.85, 0.85, 0.85, 1};
+const Color kDetailTextColor{0.5, 0.5, 0.5, 1};
+
+// The height the label needs at `width` (one line's, for a one-line label), in points.
+double heightToFit(const Label& label, double width) { return label.sizeThatFits({width, 0}).height; }
 }  // namespace
 
-TableViewCell::TableViewCell(const Rect& frame) : ReusableCell(frame), defaultSelectedBackground_(View::create()) {
+TableViewCell::TableViewCell(const Rect& frame, CellStyle style)
+    : ReusableCell(frame), defaultSelectedBackground_(View::create()) {
     setBackgroundColor(Color::whiteColor());
     defaultSelectedBackground_->setBackgroundColor(kSelectedColor);
+    setStyle(style);
+}
+
+void TableViewCell::setStyle(CellStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    if (style_ == CellStyle::Subtitle) {
+        // Both labels of the pair, so its layout never waits for one.
+        textLabel();
+        detailTextLabel_ = Label::create();
+        detailTextLabel_->setFont(Font::systemFontOfSize(kDetailFontSize));
+        detailTextLabel_->setTextColor(kDetailTextColor);
+        contentView()->addSubview(detailTextLabel_);
+    } else {
+        detailTextLabel_->removeFromSuperview();
+        detailTextLabel_.reset();
+    }
+    setNeedsLayout();
 }
 
 std::shared_ptr<Label> TableViewCell::textLabel() {
@@ -87,10 +110,16 @@ void TableViewCell::layoutSubviews() {
         Size size = accessory->bounds().size;
         accessory->setFrame({b.maxX() - kMargin - size.width, b.midY() - size.height / 2, size.width, size.height});
     }
-    if (textLabel_) {
-        Rect content = contentView()->bounds();
-        textLabel_->setFrame({kMargin, 0, std::max(0.0, content.width() - 2 * kMargin), content.height()});
+    const Rect content = contentView()->bounds();
+    const double width = std::max(0.0, content.width() - 2 * kMargin);
+    if (style_ == CellStyle::Default) {
+        if (textLabel_) textLabel_->setFrame({kMargin, 0, width, content.height()});
+        return;
     }
+    const double textHeight = heightToFit(*textLabel_, width), detailHeight = heightToFit(*detailTextLabel_, width);
+    const double top = (content.height() - textHeight - detailHeight) / 2;
+    textLabel_->setFrame({kMargin, top, width, textHeight});
+    detailTextLabel_->setFrame({kMargin, top + textHeight, width, detailHeight});
 }
 
 void TableViewCell::drawRect(GraphicsContext& context, const Rect&) {

@@ -160,8 +160,11 @@ private:
         // A cell's parts go into its content view.
         auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
         auto* cells = dynamic_cast<CellScrollView*>(view.get());
+        const bool prototype = std::string(node.name()) == "prototype";
         for (auto child : elements(node)) {
             std::string name = child.name();
+            // The table's builder made the prototype's segue (addPrototype).
+            if (prototype && name == "segue") continue;
             if (cells) {
                 if (!addCellScrollViewPart(*cells, child)) return nullptr;
                 continue;
@@ -232,10 +235,29 @@ private:
         if (!fits)
             return failed(node, "prototype class \"" + cellClass + "\" is not a " +
                                     (table ? "TableViewCell" : "CollectionViewCell"));
-        owner.registerPrototype(identifier, [document = document_, node, cellClass, size] {
-            return SceneBuilder(document, nullptr, nullptr).buildCell(node, cellClass, size);
+        auto segue = makePrototypeSegue(node);
+        if (!error_.empty()) return false;
+        // Cells hold the segue weakly: the scene's controller owns it. Empty
+        // when the prototype has none.
+        std::weak_ptr<Object> segueTarget = segue;
+        owner.registerPrototype(identifier, [document = document_, node, cellClass, size, segueTarget] {
+            auto made = SceneBuilder(document, nullptr, nullptr).buildCell(node, cellClass, size);
+            if (made && !segueTarget.expired()) made->setSelectionAction(segueTarget, kPerformSelector);
+            return made;
         });
         return true;
+    }
+
+    // The segue a tap on the prototype's cells performs; null when it has
+    // none, and on a mistake (error set).
+    std::shared_ptr<StoryboardSegueTemplate> makePrototypeSegue(pugi::xml_node node) {
+        std::vector<pugi::xml_node> segues;
+        for (auto child : elements(node))
+            if (std::string(child.name()) == "segue") segues.push_back(child);
+        if (segues.empty()) return nullptr;
+        if (segues.size() > 1) return fail(segues[1], "a <prototype> holds one segue at most");
+        if (!controller_) return fail(segues[0], "actions and segues cannot be set inside a prototype");
+        return makeSegue(segues[0]);
     }
 
     static std::string classOr(pugi::xml_node node, const std::string& fallback) {
@@ -323,9 +345,19 @@ private:
         return true;
     }
 
+    // A bar button item's side of the navigation bar.
+    static bool isPlacement(const std::string& name, const std::string& value, bool inNavigationItem) {
+        return name == "placement" && inNavigationItem && (value == "left" || value == "right");
+    }
+
     std::shared_ptr<BarButtonItem> makeItem(pugi::xml_node node, bool inNavigationItem) {
         if (std::string(node.name()) != "barButtonItem")
             return fail(node, std::string("unknown element <") + node.name() + "> among bar button items");
+        // A view inside is the item's custom view, built like any view of the scene.
+        std::vector<pugi::xml_node> views;
+        for (auto child : elements(node))
+            if (std::string(child.name()) != "segue") views.push_back(child);
+        if (!views.empty()) return makeCustomViewItem(node, views, inNavigationItem);
         static const std::map<std::string, BarButtonItem::Kind> kinds{{"plain", BarButtonItem::Kind::Plain},
                                                                       {"done", BarButtonItem::Kind::Done},
                                                                       {"flexibleSpace", BarButtonItem::Kind::FlexibleSpace}};
@@ -346,18 +378,38 @@ private:
             } else if (name == "outlet") {
                 if (!connectOutlet(node, value, item)) return nullptr;
                 item->setOutletName(value);
-            } else if (!(name == "placement" && inNavigationItem && (value == "left" || value == "right"))) {
+            } else if (!isPlacement(name, value, inNavigationItem)) {
                 return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for barButtonItem");
             }
         }
         for (auto child : elements(node)) {
-            if (std::string(child.name()) != "segue")
-                return fail(child, std::string("unknown element <") + child.name() + "> in a bar button item");
             if (!item->action().empty()) return fail(child, "a bar button item has an action or a segue, not both");
             auto segue = makeSegue(child);
             if (!segue) return nullptr;
             item->setTarget(segue);
             item->setAction(kPerformSelector);
+        }
+        return item;
+    }
+
+    // An item showing the one view among `children`; it takes only an outlet
+    // and (in a navigation item) a placement.
+    std::shared_ptr<BarButtonItem> makeCustomViewItem(pugi::xml_node node, const std::vector<pugi::xml_node>& children,
+                                                      bool inNavigationItem) {
+        if (children.size() > 1 || elements(node).size() > 1)
+            return fail(node, "a bar button item with a view holds that view only");
+        for (auto attribute : node.attributes()) {
+            std::string name = attribute.name(), value = attribute.value();
+            if (name != "outlet" && !isPlacement(name, value, inNavigationItem))
+                return fail(node, "bad or unknown property " + name + "=\"" + value +
+                                      "\" for a barButtonItem with a view (it takes an outlet)");
+        }
+        auto view = build(children.front());
+        if (!view) return nullptr;
+        auto item = BarButtonItem::withCustomView(view);
+        if (auto outlet = node.attribute("outlet")) {
+            if (!connectOutlet(node, outlet.as_string(), item)) return nullptr;
+            item->setOutletName(outlet.as_string());
         }
         return item;
     }

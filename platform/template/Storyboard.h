@@ -20,6 +20,7 @@ class ViewController;
 //       <toolbarItems>
 //         <barButtonItem style="flexibleSpace"/>
 //         <barButtonItem image="pen.png"><segue kind="popover" destination="pens"/></barButtonItem>
+//         <barButtonItem><textField outlet="userTextField" frame="0 0 250 30" placeholder="..."/></barButtonItem>
 //       </toolbarItems>
 //       <view frame="0 0 375 667" backgroundColor="1 1">
 //         <imageView outlet="logoImageView" frame="..." image="logo.png" contentMode="4"/>
@@ -50,7 +51,10 @@ class ViewController;
 // the screen is on top. barButtonItem: outlet, title, image, style (plain,
 // done, flexibleSpace), placement (left or right, in a navigationItem only;
 // default right), and either `action` (a selector of the scene's controller,
-// which becomes the item's target) or a segue inside it.
+// which becomes the item's target) or a segue inside it. An item may hold one
+// view instead (any view element, built like the scene's other views, its
+// outlet connected to the scene's controller): the bar shows that view at its
+// frame's size; such an item takes only an outlet and a placement.
 //
 // action, inside a control: `selector` of the scene's controller, sent for
 // `event` (a control event mask; default 64, touch-up-inside).
@@ -72,7 +76,9 @@ class ViewController;
 //     <refreshControl/>
 //     <prototype reuseIdentifier="friendCell" class="OptionalCellClass" height="120">
 //       <imageView tag="20" frame="10 10 100 100"/>
+//       <segue identifier="showFriend" kind="show" destination="friend"/>
 //     </prototype>
+//     <prototype reuseIdentifier="commentCell" style="subtitle" text="..."/>
 //   </tableView>
 //   <collectionView itemSize="50 50" spacing="8" insets="10 10 10 10">
 //     <prototype reuseIdentifier="colorCell"/>
@@ -81,10 +87,14 @@ class ViewController;
 // A prototype's subviews (frames relative to the cell) are built anew for
 // every cell dequeued with its reuse identifier, into the cell's content
 // view. A row prototype is as wide as the table and `height` high (default:
-// the table's row height); a grid prototype is the layout's item size.
-// Outlets cannot be set inside a prototype. A scene whose controller is a
-// TableViewController (CollectionViewController) needs a tableView
-// (collectionView) root.
+// the table's row height); its `style` is default or subtitle (a text label
+// above a detail label); a grid prototype is the layout's item size.
+// A prototype may hold one segue: a tap on any of its cells selects the row
+// (item), then the scene's controller prepares the segue with the cell as
+// sender and it is performed, then the delegate hears of the selection.
+// Outlets, actions and other segues cannot be set inside a prototype. A
+// scene whose controller is a TableViewController (CollectionViewController)
+// needs a tableView (collectionView) root.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
     // Loads and checks the template: every scene is built once, so an unknown

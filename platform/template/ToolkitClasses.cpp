@@ -126,7 +126,11 @@ void registerTableAndGridClasses() {
 
     using Accessory = TableViewCell::AccessoryType;
     using Selection = TableViewCell::SelectionStyle;
+    using CellStyle = TableViewCell::CellStyle;
     ClassBuilder<TableViewCell>("View")
+        .property("style", parsedProperty<TableViewCell, CellStyle>(
+                               oneOf<CellStyle>({{"default", CellStyle::Default}, {"subtitle", CellStyle::Subtitle}}),
+                               [](TableViewCell& cell, CellStyle style) { cell.setStyle(style); }))
         .property("text",
                   [](TableViewCell& cell, const std::string& text) {
                       cell.textLabel()->setText(text);

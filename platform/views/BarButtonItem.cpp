@@ -17,6 +17,12 @@ std::shared_ptr<BarButtonItem> BarButtonItem::flexibleSpace() {
     return std::make_shared<BarButtonItem>(Kind::FlexibleSpace, "", std::weak_ptr<Object>(), "");
 }
 
+std::shared_ptr<BarButtonItem> BarButtonItem::withCustomView(std::shared_ptr<View> view) {
+    auto item = std::make_shared<BarButtonItem>(Kind::Plain, "", std::weak_ptr<Object>(), "");
+    item->customView_ = std::move(view);
+    return item;
+}
+
 void BarButtonItem::setTitle(const std::string& title) {
     title_ = title;
     updateView();

@@ -16,19 +16,6 @@ constexpr double kChevronThickness = 3;
 constexpr double kChevronGap = 2;
 constexpr double kItemFontSize = 17;
 
-// Removes `buttons` from the bar and makes new ones for `items`.
-void replaceButtons(View& bar, std::vector<std::shared_ptr<Button>>& buttons,
-                    const std::vector<std::shared_ptr<BarButtonItem>>& items) {
-    for (auto& button : buttons) button->removeFromSuperview();
-    buttons.clear();
-    for (const auto& item : items) {
-        if (item->kind() == BarButtonItem::Kind::FlexibleSpace) continue;
-        auto button = item->makeButton();
-        bar.addSubview(button);
-        buttons.push_back(button);
-    }
-}
-
 double widthToFit(const Button& button, double height) { return button.sizeThatFits({0, height}).width; }
 }  // namespace
 
@@ -94,8 +81,9 @@ bool NavigationBar::showsBackButton() const {
 void NavigationBar::showTopItem() {
     auto top = topItem();
     setTitle(top ? top->title() : "");
-    replaceButtons(*this, leftButtons_, top ? top->leftBarButtonItems() : std::vector<std::shared_ptr<BarButtonItem>>{});
-    replaceButtons(*this, rightButtons_, top ? top->rightBarButtonItems() : std::vector<std::shared_ptr<BarButtonItem>>{});
+    const std::vector<std::shared_ptr<BarButtonItem>> none;
+    leftItems_ = replaceItems(leftItems_, top ? top->leftBarButtonItems() : none);
+    rightItems_ = replaceItems(rightItems_, top ? top->rightBarButtonItems() : none);
     if (showsBackButton()) backButton_->setTitle(backItem()->titleForBackButton(), ControlStateFlag::Normal);
     backButton_->setHidden(!showsBackButton());
     // The chevron is drawn by the bar.
@@ -117,16 +105,17 @@ void NavigationBar::layoutSubviews() {
         backButton_->setFrame({left, b.minY(), width, b.height()});
         left += width;
     }
-    for (auto& button : leftButtons_) {
-        double width = widthToFit(*button, b.height());
-        button->setFrame({left, b.minY(), width, b.height()});
+    // Flexible spaces take no room here.
+    for (const auto& shown : leftItems_) {
+        double width = itemWidth(shown);
+        placeItem(shown, left, width);
         left += width;
     }
     double right = b.maxX() - kMargin;
-    for (auto& button : rightButtons_) {
-        double width = widthToFit(*button, b.height());
+    for (const auto& shown : rightItems_) {
+        double width = itemWidth(shown);
         right -= width;
-        button->setFrame({right, b.minY(), width, b.height()});
+        placeItem(shown, right, width);
     }
     // The title stays centred on the bar, clear of the items on both sides.
     double inset = std::max(left - b.minX(), b.maxX() - right) + kMargin;

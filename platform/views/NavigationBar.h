@@ -69,8 +69,8 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Button> backButton_;
     std::vector<std::shared_ptr<NavigationItem>> items_;
-    std::vector<std::shared_ptr<Button>> leftButtons_;
-    std::vector<std::shared_ptr<Button>> rightButtons_;
+    std::vector<ShownItem> leftItems_;
+    std::vector<ShownItem> rightItems_;
     std::weak_ptr<NavigationBarDelegate> delegate_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/views/Toolbar.h"
 
 #include "platform/views/BarButtonItem.h"
-#include "platform/views/Button.h"
 
 namespace ui {
 
@@ -17,20 +16,8 @@ BarAppearance& Toolbar::appearance() {
 }
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
-    for (auto& button : buttons_)
-        if (button) button->removeFromSuperview();
-    buttons_.clear();
     items_ = std::move(items);
-    for (const auto& item : items_) {
-        if (item->kind() == BarButtonItem::Kind::FlexibleSpace) {
-            buttons_.push_back(nullptr);
-            continue;
-        }
-        auto button = item->makeButton();
-        addSubview(button);
-        buttons_.push_back(button);
-    }
-    setNeedsLayout();
+    shown_ = replaceItems(shown_, items_);
 }
 
 void Toolbar::layoutSubviews() {
@@ -38,20 +25,20 @@ void Toolbar::layoutSubviews() {
     double used = kMargin;
     int spaces = 0;
     std::vector<double> widths;
-    for (auto& button : buttons_) {
-        double width = button ? button->sizeThatFits(b.size).width : 0;
-        if (!button) ++spaces;
+    for (const auto& shown : shown_) {
+        double width = itemWidth(shown);
+        if (!shown.view) ++spaces;
         widths.push_back(width);
         used += width + kMargin;
     }
     double spaceWidth = spaces > 0 ? std::max(0.0, (b.width() - used) / spaces) : 0;
     double x = b.minX() + kMargin;
-    for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (!buttons_[i]) {
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        if (!shown_[i].view) {
             x += spaceWidth;
             continue;
         }
-        buttons_[i]->setFrame({x, b.minY(), widths[i], b.height()});
+        placeItem(shown_[i], x, widths[i]);
         x += widths[i] + kMargin;
     }
 }

@@ -10,11 +10,11 @@
 namespace ui {
 
 class BarButtonItem;
-class Button;
 
-// A bar of items along the bottom of a screen (or above the keyboard); its
-// tint colours the item titles. New toolbars take the
-// look of Toolbar::appearance().
+// A bar of items along the bottom of a screen (or above the keyboard), laid
+// out left to right 8 points apart, flexible spaces sharing what is left; its
+// tint colours the item titles. New toolbars take the look of
+// Toolbar::appearance().
 class Toolbar : public Bar {
 public:
     static constexpr double kHeight = 44;
@@ -29,7 +29,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<BarButtonItem>> items_;
-    std::vector<std::shared_ptr<Button>> buttons_;  // one per item, null for spaces
+    std::vector<ShownItem> shown_;  // one per item
 };
 
 }  // namespace ui

@@ -118,8 +118,10 @@ void View::insertSubviewAtIndex(const std::shared_ptr<View>& view, std::size_t i
         auto at = std::find(subviews_.begin(), subviews_.end(), view);
         if (at - subviews_.begin() < static_cast<std::ptrdiff_t>(index) && index > 0) --index;
         subviews_.erase(at);
-    } else {
-        view->removeFromSuperview();
+    } else if (view->superview_) {
+        // Told of its window once it is in place, so a move within the window
+        // keeps a first responder.
+        view->detachFromSuperview();
     }
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
@@ -134,14 +136,20 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
 }
 
 void View::removeFromSuperview() {
+    if (!superview_) return;
+    // Alive until the tree heard it left the window.
+    auto keep = sharedAs<View>();
+    detachFromSuperview();
+    setWindowRecursive();
+}
+
+void View::detachFromSuperview() {
     View* parent = superview_;
-    if (!parent) return;
     damageVisualExtent();
     auto keep = sharedAs<View>();
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     superview_ = nullptr;
-    setWindowRecursive();
     parent->setNeedsLayout();
 }
 
@@ -152,6 +160,9 @@ Window* View::window() const {
 }
 
 void View::setWindowRecursive() {
+    // As on the phone, a first responder taken out of its window gives up
+    // the keyboard: a field on a screen that went away ends its editing.
+    if (isFirstResponder() && !window()) resignFirstResponder();
     didMoveToWindow();
     for (auto& subview : subviews_) subview->setWindowRecursive();
 }

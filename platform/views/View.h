@@ -85,6 +85,7 @@ public:
     void addSubview(const std::shared_ptr<View>& view);
     void insertSubviewAtIndex(const std::shared_ptr<View>& view, std::size_t index);
     void bringSubviewToFront(const std::shared_ptr<View>& view);
+    // A view of the removed tree that is the first responder resigns.
     void removeFromSuperview();
     // The window at the root of this view's tree, if it is in one.
     Window* window() const;
@@ -187,6 +188,9 @@ private:
     // drawn in when it draws in tiles, within the bounds as shown; `root` is
     // the window it paints in.
     Rect roundedOutToTiles(const Rect& rect, const Window& root) const;
+    // Takes this view out of its superview's subviews, without telling the
+    // tree of its window.
+    void detachFromSuperview();
     void setWindowRecursive();
 
     Rect bounds_;

@@ -8,6 +8,8 @@
 
 #include "platform/controllers/NavigationController.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
@@ -17,6 +19,7 @@
 #include "platform/views/Toolbar.h"
 #include "platform/views/Window.h"
 #include "support/RecordingViewController.h"
+#include "support/TableFixture.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -354,6 +357,22 @@ TEST_F(NavigationControllerTest, TheToolbarShowsAndHidesAnimatedWithTheTopScreen
     EXPECT_EQ(toolbar->presentationFrame(), hidden) << "not animated";
 }
 
+TEST_F(NavigationControllerTest, TheShownToolbarRestsItsBottomInsetAboveTheEdge) {
+    auto navigation = showStack({"a"});
+    auto toolbar = navigation->toolbar();
+    const Rect hidden{0, 667, 375, 44};
+    navigation->setToolbarBottomInset(260);
+    EXPECT_EQ(toolbar->frame(), hidden) << "a hidden toolbar stays below the edge";
+    navigation->setToolbarHidden(false, false);
+    EXPECT_EQ(toolbar->frame(), (Rect{0, 363, 375, 44}));
+    navigation->view()->setNeedsLayout();
+    navigation->view()->layoutIfNeeded();
+    EXPECT_EQ(toolbar->frame(), (Rect{0, 363, 375, 44})) << "layout keeps the inset";
+    navigation->setToolbarBottomInset(0);
+    EXPECT_EQ(toolbar->frame(), (Rect{0, 623, 375, 44}));
+    EXPECT_EQ(screen("a")->view()->frame(), kBelowBar) << "the screen stays put throughout";
+}
+
 // Hides the stack's toolbar each time it is about to appear.
 class HidingController : public RecordingViewController {
 public:
@@ -400,6 +419,70 @@ TEST_F(NavigationControllerTest, BarsTakeTheAppearanceOfTheirClass) {
         if (test::nearColor(test::colorAtPoint(*shot, {x, 22}), ui::Color::whiteColor(), 0.1)) ++white;
     EXPECT_GT(white, 1) << "a white chevron left of the back button";
     EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, {30, 5}), purple));
+}
+
+// A screen whose root view is a table showing a fixture's rows.
+class TableScreen : public ui::ViewController {
+public:
+    explicit TableScreen(std::shared_ptr<test::TableFixture> fixture) : fixture_(std::move(fixture)) {}
+    void loadView() override {
+        auto table = ui::TableView::create(ui::Screen::mainScreen().bounds());
+        fixture_->attach(*table);
+        setView(table);
+    }
+    std::shared_ptr<ui::TableView> table() { return std::dynamic_pointer_cast<ui::TableView>(view()); }
+
+private:
+    std::shared_ptr<test::TableFixture> fixture_;
+};
+
+TEST_F(NavigationControllerTest, ATableUnderTheShownToolbarScrollsItsLastRowClearAndSelectsAndInsertsAsEver) {
+    constexpr double kRow = 44;
+    auto fixture = test::TableFixture::uniform({20}, kRow);
+    auto screenOfRows = std::make_shared<TableScreen>(fixture);
+    auto navigation = showStack({"a"});
+    navigation->pushViewController(screenOfRows, true);
+    navigation->setToolbarHidden(false, true);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    auto table = screenOfRows->table();
+    const Rect toolbar = navigation->toolbar()->frame();
+    ASSERT_EQ(toolbar, (Rect{0, 623, 375, 44}));
+    EXPECT_EQ(table->frame(), kBelowBar);
+    EXPECT_EQ(table->barInsets().bottom, ui::Toolbar::kHeight) << "what the toolbar covers";
+    EXPECT_EQ(table->contentInset(), ui::EdgeInsets{}) << "the application's inset is left alone";
+
+    // The last row scrolls to just above the toolbar, where a tap selects it.
+    auto rowInWindow = [&](const ui::IndexPath& path) {
+        return table->convertRectToView(table->rectForRowAtIndexPath(path), nullptr);
+    };
+    table->scrollToRowAtIndexPath({0, 19}, ui::TableView::ScrollPosition::None, false);
+    EXPECT_DOUBLE_EQ(rowInWindow({0, 19}).maxY(), toolbar.minY());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumContentOffset().y) << "as far as it goes";
+    ToolkitEnvironment::tap(rowInWindow({0, 19}).center());
+    EXPECT_EQ(fixture->reports, (std::vector<std::string>{"select 0 19"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (ui::IndexPath{0, 19}));
+    table->deselectRowAtIndexPath({0, 19}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 19})->isSelected());
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+
+    // A row added at the end comes on show clear of the toolbar too.
+    table->selectRowAtIndexPath({0, 18}, false, ui::TableView::ScrollPosition::None);
+    fixture->sections[0].rowHeights.push_back(kRow);
+    table->insertRowsAtIndexPaths({{0, 20}}, ui::TableView::RowAnimation::Automatic);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 21);
+    table->scrollToRowAtIndexPath({0, 20}, ui::TableView::ScrollPosition::Bottom, true);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_DOUBLE_EQ(rowInWindow({0, 20}).maxY(), toolbar.minY());
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 20})->textLabel()->text(), "0.20");
+    EXPECT_EQ(table->indexPathForSelectedRow(), (ui::IndexPath{0, 18})) << "the selection stays with its row";
+
+    navigation->setToolbarHidden(true, false);
+    EXPECT_EQ(table->barInsets().bottom, 0) << "nothing covers the table any more";
+    navigation->setToolbarHidden(false, false);
+    EXPECT_EQ(table->barInsets().bottom, ui::Toolbar::kHeight);
+    navigation->popViewControllerAnimated(false);
+    EXPECT_EQ(table->barInsets().bottom, 0) << "off the stack";
 }
 
 }  // namespace

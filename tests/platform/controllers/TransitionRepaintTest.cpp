@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controllers/AlertController.h"
+#include "platform/controllers/KeyboardManager.h"
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/PopoverPresentationController.h"
 #include "platform/graphics/Image.h"
@@ -16,6 +17,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/NavigationItem.h"
 #include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Window.h"
 #include "support/RecordingViewController.h"
 #include "support/ToolkitEnvironment.h"
@@ -54,6 +56,7 @@ struct Scene {
     std::shared_ptr<ui::BarButtonItem> pens = std::make_shared<ui::BarButtonItem>(
         ui::BarButtonItem::Kind::Plain, "Pens", std::weak_ptr<ui::Object>(), "");
     std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::create(first);
+    std::shared_ptr<ui::TextField> field = std::make_shared<ui::TextField>(Rect(0, 0, 250.5, 30.25));
 
     Scene() {
         window->setBackgroundColor(Color::whiteColor());
@@ -63,6 +66,20 @@ struct Scene {
                                 std::make_shared<ui::BarButtonItem>(ui::BarButtonItem::Kind::Done, "Start",
                                                                     std::weak_ptr<ui::Object>(), "")});
         window->setRootViewController(navigation);
+        field->setBorderStyle(ui::TextField::BorderStyle::RoundedRect);
+        field->setPlaceholder("Say something");
+        second->setToolbarItems({ui::BarButtonItem::withCustomView(field), ui::BarButtonItem::flexibleSpace()});
+    }
+    ~Scene() {
+        if (auto responder = ui::Responder::currentFirstResponder()) responder->resignFirstResponder();
+        ui::KeyboardManager::sharedManager()->setEnabled(false);
+    }
+
+    // The second screen on top with the toolbar shown, the keyboard manager on.
+    void showSecondsToolbar() {
+        ui::KeyboardManager::sharedManager()->setEnabled(true);
+        navigation->pushViewController(second, false);
+        navigation->setToolbarHidden(false, false);
     }
 
     void presentPopover() {
@@ -123,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"ShowToolbar", {}, [](Scene& s) { s.navigation->setToolbarHidden(false, true); }},
         Change{"HideToolbar", [](Scene& s) { s.navigation->setToolbarHidden(false, false); },
                [](Scene& s) { s.navigation->setToolbarHidden(true, true); }},
+        Change{"EditAFieldInTheToolbar", [](Scene& s) { s.showSecondsToolbar(); },
+               [](Scene& s) {
+                   s.field->becomeFirstResponder();
+                   s.field->insertText("Nice one");
+               }},
+        Change{"GoBackWhileEditing",
+               [](Scene& s) {
+                   s.showSecondsToolbar();
+                   s.field->becomeFirstResponder();
+                   s.field->insertText("Nice one");
+               },
+               [](Scene& s) { s.navigation->popViewControllerAnimated(true); }},
         Change{"ShowPopover", {}, [](Scene& s) { s.presentPopover(); }},
         Change{"DismissPopover", [](Scene& s) { s.presentPopover(); },
                [](Scene& s) { s.first->dismissViewControllerAnimated(true); }},

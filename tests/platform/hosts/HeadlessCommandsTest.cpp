@@ -127,6 +127,19 @@ TEST_F(HeadlessCommandsTest, TapOutletReachesABarButtonItemByItsOutlet) {
         << "the alert is the top screen now, and it has no such outlet";
 }
 
+TEST_F(HeadlessCommandsTest, TapOutletAndTypeReachAFieldInTheToolbar) {
+    auto field = std::make_shared<ui::TextField>(ui::Rect(0, 0, 250, 30));
+    field->setOutletName("commentField");
+    asking->setToolbarItems({ui::BarButtonItem::flexibleSpace(), ui::BarButtonItem::withCustomView(field)});
+    navigation->setToolbarHidden(false, false);
+    ASSERT_EQ(run("tap-outlet commentField\ntype Nice one\nsettle\ndump typed\n"), ui::HeadlessRunner::kExitOk)
+        << lastError;
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "Nice one");
+    EXPECT_NE(dump("typed").dump().find("\"Nice one\""), std::string::npos) << "the dump shows the field's text";
+    field->resignFirstResponder();
+}
+
 TEST_F(HeadlessCommandsTest, TheDumpListsAPopoverAboveTheStack) {
     auto content = RecordingViewController::create("content", log);
     content->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);

@@ -1,10 +1,15 @@
 // Rows on their own and in a table: selection backgrounds, accessories and
 // separators, checked by geometry and by pixels.
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
@@ -182,6 +187,102 @@ TEST_F(TableViewCellTest, TheTextLabelSpansTheContentInsideItsMargins) {
     EXPECT_EQ(label->superview(), cell->contentView().get());
     cell->layoutIfNeeded();
     EXPECT_EQ(label->frame(), (Rect{15, 0, 345, 60}));
+}
+
+// How high one line of `font` is, as the text layout measures it.
+double lineHeightOf(const ui::Font& font) { return ui::GraphicsContext::sizeOfText("", font, 0, 1).height; }
+
+struct SubtitleCase {
+    std::string name;
+    double rowHeight;
+    Accessory accessory;
+    double textFontSize;
+    double contentWidth;
+};
+
+void PrintTo(const SubtitleCase& c, std::ostream* os) { *os << c.name; }
+
+class SubtitleTest : public TableViewCellTest, public ::testing::WithParamInterface<SubtitleCase> {};
+
+TEST_P(SubtitleTest, TheTextLabelSitsAboveTheSmallerGreyDetailAsAPairCentredInsideTheMargins) {
+    const SubtitleCase& c = GetParam();
+    auto row = TableViewCell::create({0, 100, 375, c.rowHeight}, TableViewCell::CellStyle::Subtitle);
+    window->addSubview(row);
+    row->setAccessoryType(c.accessory);
+    auto text = row->textLabel(), detail = row->detailTextLabel();
+    ASSERT_TRUE(text && detail);
+    text->setFont(ui::Font::systemFontOfSize(c.textFontSize));
+    row->layoutIfNeeded();
+
+    EXPECT_EQ(text->superview(), row->contentView().get());
+    EXPECT_EQ(detail->superview(), row->contentView().get());
+    const Rect t = text->frame(), d = detail->frame();
+    for (const Rect& frame : {t, d}) {
+        EXPECT_EQ(frame.minX(), TableViewCell::kMargin) << "left-aligned inside the margin";
+        EXPECT_EQ(frame.width(), c.contentWidth - 2 * TableViewCell::kMargin) << "to the right margin";
+    }
+    EXPECT_DOUBLE_EQ(t.height(), lineHeightOf(text->font())) << "one line of its font";
+    EXPECT_DOUBLE_EQ(d.height(), lineHeightOf(detail->font()));
+    EXPECT_DOUBLE_EQ(t.maxY(), d.minY()) << "the detail right below the text";
+    EXPECT_DOUBLE_EQ(t.minY(), c.rowHeight - d.maxY()) << "the pair centred vertically";
+    EXPECT_LT(detail->font().pointSize(), text->font().pointSize());
+    EXPECT_EQ(detail->textColor().red(), detail->textColor().blue());
+    EXPECT_GT(detail->textColor().red(), 0.3) << "grey";
+    EXPECT_LT(detail->textColor().red(), 0.7) << "grey";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SubtitleTest,
+    ::testing::Values(SubtitleCase{"Plain", 60, Accessory::None, 17, 375},
+                      SubtitleCase{"ShortRowBigText", 44, Accessory::None, 24, 375},
+                      SubtitleCase{"TallRowWithDisclosure", 90, Accessory::DisclosureIndicator, 17, 337}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(TableViewCellTest, OnlyTheSubtitleStyleHasADetailLabel) {
+    EXPECT_EQ(cell->style(), TableViewCell::CellStyle::Default);
+    EXPECT_EQ(cell->detailTextLabel(), nullptr);
+    cell->setStyle(TableViewCell::CellStyle::Subtitle);
+    auto detail = cell->detailTextLabel();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->superview(), cell->contentView().get());
+    cell->setStyle(TableViewCell::CellStyle::Default);
+    EXPECT_EQ(cell->detailTextLabel(), nullptr);
+    EXPECT_EQ(detail->superview(), nullptr) << "taken away with the style";
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->textLabel()->frame(), (Rect{15, 0, 345, 60})) << "back to the default layout";
+}
+
+TEST_F(TableViewCellTest, AReusedSubtitleRowKeepsItsLabelsAndLaysThemOutWhenShownAgain) {
+    cell->removeFromSuperview();
+    auto table = ui::TableView::create({0, 0, 375, 400});
+    window->addSubview(table);
+    auto fixture = test::TableFixture::uniform({5}, 60);
+    fixture->attach(*table);
+    table->registerPrototype(test::TableFixture::kReuseIdentifier,
+                             [] { return TableViewCell::create({}, TableViewCell::CellStyle::Subtitle); });
+    table->layoutIfNeeded();
+    std::map<std::shared_ptr<TableViewCell>, std::pair<std::shared_ptr<ui::Label>, std::shared_ptr<ui::Label>>> labels;
+    const auto bigger = ui::Font::systemFontOfSize(20);
+    for (const auto& row : table->visibleCells()) {
+        labels[row] = {row->textLabel(), row->detailTextLabel()};
+        row->detailTextLabel()->setText("kept");
+        // Changed behind the cell's back: it lays out again when shown again.
+        row->detailTextLabel()->setFont(bigger);
+    }
+    ASSERT_EQ(labels.size(), 5u);
+
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_EQ(table->visibleCells().size(), 5u);
+    for (const auto& row : table->visibleCells()) {
+        auto found = labels.find(row);
+        ASSERT_NE(found, labels.end()) << "reused";
+        EXPECT_EQ(row->textLabel(), found->second.first);
+        EXPECT_EQ(row->detailTextLabel(), found->second.second);
+        EXPECT_EQ(row->detailTextLabel()->text(), "kept");
+        EXPECT_DOUBLE_EQ(row->detailTextLabel()->frame().height(), lineHeightOf(bigger));
+        EXPECT_DOUBLE_EQ(row->textLabel()->frame().minY(), 60 - row->detailTextLabel()->frame().maxY());
+    }
 }
 
 TEST_F(TableViewCellTest, TablesDrawSeparatorsUnlessTheirStyleIsNone) {

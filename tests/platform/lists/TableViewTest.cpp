@@ -310,6 +310,82 @@ TEST_F(TouchedTableTest, TapsChangeNothingWhenSelectionIsOff) {
     EXPECT_TRUE(table->indexPathsForSelectedRows().empty());
 }
 
+// A selection action's target: notes, among the fixture's reports, the row
+// of the cell that sent the action and the rows selected at that moment.
+class SelectionTarget : public ui::Object {
+public:
+    SelectionTarget(std::shared_ptr<TableView> table, std::shared_ptr<TableFixture> fixture)
+        : table_(std::move(table)), fixture_(std::move(fixture)) {}
+    void rowTapped(const std::shared_ptr<ui::Object>& sender) {
+        std::string note = "action";
+        for (const auto& path : table_->indexPathsForVisibleRows())
+            if (table_->cellForRowAtIndexPath(path) == sender) note += " from " + test::rowText(path);
+        for (const auto& path : table_->indexPathsForSelectedRows()) note += " with " + test::rowText(path);
+        fixture_->reports.push_back(note);
+    }
+
+private:
+    std::shared_ptr<TableView> table_;
+    std::shared_ptr<TableFixture> fixture_;
+};
+
+struct SelectionActionCase {
+    std::string name;
+    bool multiple;
+    std::vector<int> tappedRows;
+    std::vector<std::string> reports;
+};
+
+void PrintTo(const SelectionActionCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectionActionTest : public TouchedTableTest, public ::testing::WithParamInterface<SelectionActionCase> {};
+
+TEST_P(SelectionActionTest, ATapThatSelectsSendsTheCellsActionBeforeTheDelegateHears) {
+    ui::ClassBuilder<SelectionTarget>().action("rowTapped:", &SelectionTarget::rowTapped).add();
+    table->setAllowsMultipleSelection(GetParam().multiple);
+    show(TableFixture::uniform({10}, kRow));
+    auto target = std::make_shared<SelectionTarget>(table, fixture);
+    for (const auto& cell : table->visibleCells()) cell->setSelectionAction(target, "rowTapped:");
+    for (int row : GetParam().tappedRows) tapRow({0, row});
+    EXPECT_EQ(fixture->reports, GetParam().reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, SelectionActionTest,
+    ::testing::Values(
+        SelectionActionCase{"OneTap", false, {1}, {"action from 0.1 with 0.1", "select 0 1"}},
+        SelectionActionCase{"AnotherRow",
+                            false,
+                            {1, 3},
+                            {"action from 0.1 with 0.1", "select 0 1", "deselect 0 1", "action from 0.3 with 0.3",
+                             "select 0 3"}},
+        SelectionActionCase{"TheSelectedRowAgain",
+                            false,
+                            {2, 2},
+                            {"action from 0.2 with 0.2", "select 0 2", "action from 0.2 with 0.2", "select 0 2"}},
+        SelectionActionCase{"MultipleThenDeselect",
+                            true,
+                            {1, 4, 1},
+                            {"action from 0.1 with 0.1", "select 0 1", "action from 0.4 with 0.1 with 0.4",
+                             "select 0 4", "deselect 0 1"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(TouchedTableTest, NoSelectionNoActionAndAGoneTargetGetsNothing) {
+    ui::ClassBuilder<SelectionTarget>().action("rowTapped:", &SelectionTarget::rowTapped).add();
+    show(TableFixture::uniform({10}, kRow));
+    auto target = std::make_shared<SelectionTarget>(table, fixture);
+    for (const auto& cell : table->visibleCells()) cell->setSelectionAction(target, "rowTapped:");
+    table->selectRowAtIndexPath({0, 1}, false, TableView::ScrollPosition::None);
+    table->setAllowsSelection(false);
+    tapRow({0, 2});
+    EXPECT_TRUE(fixture->reports.empty()) << "selecting in code and taps without selection send nothing";
+
+    table->setAllowsSelection(true);
+    target.reset();
+    tapRow({0, 2});
+    EXPECT_EQ(fixture->reports, (std::vector<std::string>{"deselect 0 1", "select 0 2"}));
+}
+
 TEST_F(TableViewTest, SelectingInCodeReportsNothing) {
     for (bool multiple : {false, true}) {
         SCOPED_TRACE(multiple ? "multiple" : "single");
@@ -485,6 +561,7 @@ struct ScrollToCase {
     TableView::ScrollPosition position;
     double from;
     double offset;
+    ui::EdgeInsets bars = {};  // what bars laid over the table cover
 };
 
 void PrintTo(const ScrollToCase& c, std::ostream* os) { *os << c.name; }
@@ -494,6 +571,7 @@ class ScrollToRowTest : public TableViewTest, public ::testing::WithParamInterfa
 TEST_P(ScrollToRowTest, BringsTheRowWhereAsked) {
     const ScrollToCase& c = GetParam();
     show(TableFixture::uniform({100}, kRow));
+    table->setBarInsets(c.bars);
     table->setContentOffset({0, c.from});
     table->scrollToRowAtIndexPath({0, c.row}, c.position, false);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, c.offset);
@@ -501,16 +579,23 @@ TEST_P(ScrollToRowTest, BringsTheRowWhereAsked) {
 }
 
 using Position = TableView::ScrollPosition;
-INSTANTIATE_TEST_SUITE_P(Positions, ScrollToRowTest,
-                         ::testing::Values(ScrollToCase{"Top", 50, Position::Top, 0, 2200},
-                                           ScrollToCase{"Middle", 50, Position::Middle, 0, 2002},
-                                           ScrollToCase{"Bottom", 50, Position::Bottom, 0, 1804},
-                                           ScrollToCase{"NoneFromAbove", 50, Position::None, 0, 1804},
-                                           ScrollToCase{"NoneFromBelow", 50, Position::None, 3000, 2200},
-                                           ScrollToCase{"NoneWhenOnShow", 5, Position::None, 100, 100},
-                                           ScrollToCase{"TopClampedAtTheEnd", 99, Position::Top, 0, 3960},
-                                           ScrollToCase{"BottomClampedAtTheStart", 0, Position::Bottom, 500, 0}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ScrollToRowTest,
+    ::testing::Values(ScrollToCase{"Top", 50, Position::Top, 0, 2200},
+                      ScrollToCase{"Middle", 50, Position::Middle, 0, 2002},
+                      ScrollToCase{"Bottom", 50, Position::Bottom, 0, 1804},
+                      ScrollToCase{"NoneFromAbove", 50, Position::None, 0, 1804},
+                      ScrollToCase{"NoneFromBelow", 50, Position::None, 3000, 2200},
+                      ScrollToCase{"NoneWhenOnShow", 5, Position::None, 100, 100},
+                      ScrollToCase{"TopClampedAtTheEnd", 99, Position::Top, 0, 3960},
+                      ScrollToCase{"BottomClampedAtTheStart", 0, Position::Bottom, 500, 0},
+                      // Bars cover 20 points at the top and 44 at the bottom.
+                      ScrollToCase{"TopBelowTheBar", 50, Position::Top, 0, 2180, {20, 0, 44, 0}},
+                      ScrollToCase{"BottomAboveTheBar", 50, Position::Bottom, 0, 1848, {20, 0, 44, 0}},
+                      ScrollToCase{"NoneClearOfTheBars", 50, Position::None, 0, 1848, {20, 0, 44, 0}},
+                      ScrollToCase{"TopClampedPastTheBar", 99, Position::Top, 0, 4004, {20, 0, 44, 0}},
+                      ScrollToCase{"BottomClampedAboveTheStart", 0, Position::Bottom, 500, -20, {20, 0, 44, 0}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(TableViewTest, PointsFindTheirRows) {
     show(mixedSections());

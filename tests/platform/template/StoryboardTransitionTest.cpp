@@ -15,6 +15,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/NavigationItem.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Toolbar.h"
 #include "platform/views/Window.h"
 #include "support/RecordingViewController.h"
@@ -38,6 +39,8 @@ class FlowController : public ui::ViewController {
 public:
     std::weak_ptr<ui::Button> go;
     std::weak_ptr<ui::BarButtonItem> doneItem;
+    std::weak_ptr<ui::TextField> userTextField;
+    std::weak_ptr<ui::BarButtonItem> fieldItem;
 
     void tapped(const std::shared_ptr<ui::Object>& sender) { note("tapped " + senderName(sender)); }
     void prepareForSegue(const ui::StoryboardSegue& segue, const std::shared_ptr<ui::Object>& sender) override {
@@ -90,6 +93,11 @@ std::string flowTemplate() {
   </scene>
   <scene id="second" class=")" + kFlow + R"(">
     <navigationItem title="Second"/>
+    <toolbarItems>
+      <barButtonItem outlet="fieldItem"><textField outlet="userTextField" frame="0 0 250 30" placeholder="Say something"
+        borderStyle="roundedRect"/></barButtonItem>
+      <barButtonItem style="flexibleSpace"/>
+    </toolbarItems>
     <view frame="0 0 375 623" backgroundColor="1 1"/>
   </scene>
 </storyboard>
@@ -103,6 +111,8 @@ protected:
         ui::ClassBuilder<FlowController>()
             .outlet("go", &FlowController::go)
             .outlet("doneItem", &FlowController::doneItem)
+            .outlet("userTextField", &FlowController::userTextField)
+            .outlet("fieldItem", &FlowController::fieldItem)
             .action("tapped:", &FlowController::tapped)
             .add();
         ui::ClassBuilder<RecordingSegue>().add();
@@ -199,6 +209,30 @@ TEST_F(StoryboardTransitionTest, TheScenesOwnSeguesArePerformedFromCode) {
     EXPECT_NE(navigation->topViewController(), first);
 }
 
+TEST_F(StoryboardTransitionTest, AViewInABarButtonItemIsBuiltLikeAnyViewAndTheToolbarShowsIt) {
+    show();
+    ASSERT_TRUE(first->performSegueWithIdentifier("inCode", nullptr));
+    auto second = std::dynamic_pointer_cast<FlowController>(navigation->topViewController());
+    ASSERT_TRUE(second);
+    auto field = second->userTextField.lock();
+    ASSERT_TRUE(field) << "the view's outlet is connected to the scene's controller";
+    EXPECT_EQ(field->placeholder(), "Say something");
+    EXPECT_EQ(field->borderStyle(), ui::TextField::BorderStyle::RoundedRect);
+    ASSERT_EQ(second->toolbarItems().size(), 2u);
+    auto item = second->toolbarItems()[0];
+    EXPECT_EQ(second->fieldItem.lock(), item) << "and the item's";
+    EXPECT_EQ(item->customView(), field);
+
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    navigation->setToolbarHidden(false, false);
+    navigation->view()->layoutIfNeeded();
+    EXPECT_EQ(field->superview(), navigation->toolbar().get());
+    EXPECT_EQ(field->frame(), (ui::Rect{8, 7, 250, 30}));
+    ToolkitEnvironment::tap(*field);
+    EXPECT_TRUE(field->isFirstResponder());
+    field->resignFirstResponder();
+}
+
 TEST_F(StoryboardTransitionTest, PresentingSeguesPresentAndAPopoverIsAnchoredOnWhatWasTapped) {
     show();
     auto info = first->navigationItem()->leftBarButtonItems()[0];
@@ -285,6 +319,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "placement"},
         BrokenCase{"MissingItemImage", "<toolbarItems><barButtonItem image=\"nothing.png\"/></toolbarItems>", "image"},
         BrokenCase{"NotAnItem", "<toolbarItems><button/></toolbarItems>", "<button>"},
+        BrokenCase{"ItemWithAViewAndATitle",
+                   "<toolbarItems><barButtonItem title=\"x\"><textField frame=\"0 0 9 9\"/></barButtonItem>"
+                   "</toolbarItems>",
+                   "title=\"x\" for a barButtonItem with a view"},
+        BrokenCase{"ItemWithTwoViews",
+                   "<toolbarItems><barButtonItem><textField frame=\"0 0 9 9\"/><label frame=\"0 0 9 9\"/>"
+                   "</barButtonItem></toolbarItems>",
+                   "holds that view only"},
+        BrokenCase{"ItemWithAViewAndASegue",
+                   "<toolbarItems><barButtonItem><textField frame=\"0 0 9 9\"/><segue kind=\"show\" "
+                   "destination=\"other\"/></barButtonItem></toolbarItems>",
+                   "holds that view only"},
+        BrokenCase{"UnknownViewInAnItem", "<toolbarItems><barButtonItem><slider/></barButtonItem></toolbarItems>",
+                   "<slider>"},
+        BrokenCase{"BadPropertyOfAnItemsView",
+                   "<navigationItem><barButtonItem><textField frame=\"0 0\"/></barButtonItem></navigationItem>",
+                   "frame"},
         BrokenCase{"BadNavigationItemProperty", "<navigationItem hidesNavigationBar=\"maybe\"/>", "hidesNavigationBar"}),
     [](const auto& info) { return info.param.name; });
 

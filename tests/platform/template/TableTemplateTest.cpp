@@ -1,4 +1,5 @@
 // Table and grid screens from the template, and their controllers made in code.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/controllers/CollectionViewController.h"
+#include "platform/controllers/NavigationController.h"
+#include "platform/controllers/StoryboardSegue.h"
 #include "platform/controllers/TableViewController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/lists/CollectionViewCell.h"
@@ -16,10 +19,15 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
+#include "platform/views/Window.h"
+#include "support/RecordingViewController.h"
+#include "support/TableFixture.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
 
+using test::CallLog;
+using test::ToolkitEnvironment;
 using ui::IndexPath;
 using ui::Rect;
 
@@ -44,6 +52,63 @@ public:
 };
 
 class BadgeCell : public ui::TableViewCell {};
+
+std::shared_ptr<CallLog> rowLog() {
+    static auto log = std::make_shared<CallLog>();
+    return log;
+}
+
+std::string selectedText(const std::vector<IndexPath>& paths) {
+    std::string text;
+    for (const auto& path : paths) text += " " + test::rowText(path);
+    return paths.empty() ? " none" : text;
+}
+
+// Five rows from the "sketchCell" prototype, which performs a segue. Notes
+// what it prepares and what its delegate hears; deselects the row it hears of.
+class SketchListController : public ui::TableViewController {
+public:
+    std::int64_t numberOfRowsInSection(ui::TableView&, std::int64_t) override { return 5; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const IndexPath& path) override {
+        return table.dequeueReusableCellWithIdentifier("sketchCell", path);
+    }
+    void prepareForSegue(const ui::StoryboardSegue& segue, const std::shared_ptr<ui::Object>& sender) override {
+        auto selected = tableView()->indexPathsForSelectedRows();
+        const bool fromCell = selected.size() == 1 && sender == tableView()->cellForRowAtIndexPath(selected[0]);
+        rowLog()->push_back("list prepare " + segue.identifier() + " to " +
+                            segue.destinationViewController()->sceneId() + " selected" + selectedText(selected) +
+                            (fromCell ? " from its cell" : ""));
+    }
+    void didSelectRowAtIndexPath(ui::TableView& table, const IndexPath& path) override {
+        rowLog()->push_back("list didSelect " + test::rowText(path));
+        table.deselectRowAtIndexPath(path, true);
+    }
+};
+
+// A grid of items from the "swatchCell" prototype, which performs a segue.
+class SwatchController : public ui::CollectionViewController {
+public:
+    std::int64_t numberOfItemsInSection(ui::CollectionView&, std::int64_t) override { return 6; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& grid,
+                                                                   const IndexPath& path) override {
+        return grid.dequeueReusableCellWithReuseIdentifier("swatchCell", path);
+    }
+    void prepareForSegue(const ui::StoryboardSegue& segue, const std::shared_ptr<ui::Object>& sender) override {
+        auto selected = collectionView()->indexPathsForSelectedItems();
+        const bool fromCell = selected.size() == 1 && sender == collectionView()->cellForItemAtIndexPath(selected[0]);
+        rowLog()->push_back("grid prepare " + segue.identifier() + " selected" + selectedText(selected) +
+                            (fromCell ? " from its cell" : ""));
+    }
+    void didSelectItemAtIndexPath(ui::CollectionView&, const IndexPath& path) override {
+        rowLog()->push_back("grid didSelect " + test::rowText(path));
+    }
+};
+
+// Where the row and item segues lead; logs its loading and appearance.
+class SketchDetail : public test::RecordingViewController {
+public:
+    SketchDetail() : RecordingViewController("detail", rowLog()) {}
+};
 
 const std::string kFriends = ui::StringFromClass<FriendsController>();
 const std::string kPalette = ui::StringFromClass<PaletteController>();
@@ -75,11 +140,37 @@ const std::string kGoodTemplate = storyboardOf(
     tableScene("<tableHeaderView frame=\"0 0 375 120\"><label tag=\"5\" frame=\"10 10 200 30\" text=\"Header\"/>"
                "</tableHeaderView><refreshControl/>" +
                    kFriendPrototype + "<prototype reuseIdentifier=\"badgeCell\" class=\"" + kBadge +
-                   "\" accessoryType=\"checkmark\" text=\"Badge\"/>",
+                   "\" accessoryType=\"checkmark\" text=\"Badge\"/>"
+                   "<prototype reuseIdentifier=\"commentCell\" style=\"subtitle\" height=\"60\" text=\"Comment\"/>",
                "style=\"grouped\" rowHeight=\"50\" allowsMultipleSelection=\"true\" separatorStyle=\"none\" "
                "backgroundColor=\"0.96 1\"") +
     gridScene("<prototype reuseIdentifier=\"colorCell\" cornerRadius=\"5\"/><refreshControl/>",
               "itemSize=\"40 40\" spacing=\"5\" insets=\"10 10 10 10\""));
+
+std::string rowSegueTemplate() {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<storyboard initialScene="stack">
+  <scene id="stack" kind="navigationController" root="list"/>
+  <scene id="list" class=")" + ui::StringFromClass<SketchListController>() + R"(">
+    <tableView frame="0 0 375 667">
+      <prototype reuseIdentifier="sketchCell">
+        <label tag="10" frame="15 0 200 44" text="Sketch"/>
+        <segue identifier="showSketch" kind="show" destination="detail"/>
+      </prototype>
+    </tableView>
+  </scene>
+  <scene id="swatchStack" kind="navigationController" root="swatches" identifier="swatchStack"/>
+  <scene id="swatches" class=")" + ui::StringFromClass<SwatchController>() + R"(">
+    <collectionView frame="0 0 375 667" itemSize="50 50">
+      <prototype reuseIdentifier="swatchCell">
+        <segue identifier="pickSwatch" kind="show" destination="detail"/>
+      </prototype>
+    </collectionView>
+  </scene>
+  <scene id="detail" class=")" + ui::StringFromClass<SketchDetail>() + R"("><view frame="0 0 375 667"/></scene>
+</storyboard>
+)";
+}
 
 class TableTemplateTest : public test::ToolkitTest {
 protected:
@@ -88,6 +179,10 @@ protected:
         ui::ClassBuilder<FriendsController>("TableViewController").add();
         ui::ClassBuilder<PaletteController>("CollectionViewController").add();
         ui::ClassBuilder<BadgeCell>("TableViewCell").add();
+        ui::ClassBuilder<SketchListController>("TableViewController").add();
+        ui::ClassBuilder<SwatchController>("CollectionViewController").add();
+        ui::ClassBuilder<SketchDetail>().add();
+        rowLog()->clear();
     }
 
     std::shared_ptr<ui::Storyboard> load(const std::string& contents, std::string& error) {
@@ -105,10 +200,70 @@ protected:
                      : nullptr;
     }
 
+    // The navigation stack of the row segue template with `identifier`
+    // (the initial one when empty), on screen.
+    std::shared_ptr<ui::NavigationController> showRowSegueStack(const std::string& identifier = "") {
+        std::string error;
+        board = load(rowSegueTemplate(), error);
+        EXPECT_TRUE(board) << error;
+        if (!board) return nullptr;
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+            identifier.empty() ? board->instantiateInitialViewController()
+                               : board->instantiateViewControllerWithIdentifier(identifier));
+        window = ToolkitEnvironment::makeScreenWindow();
+        window->setRootViewController(navigation);
+        window->layoutIfNeeded();
+        return navigation;
+    }
+
     test::ScratchDirectory folder;
     std::optional<test::ScopedBundleRoot> bundle;
     std::shared_ptr<ui::Storyboard> board;
+    std::shared_ptr<ui::Window> window;
 };
+
+TEST_F(TableTemplateTest, ATapOnARowSelectsItThenPerformsItsPrototypesSegueThenTellsTheDelegate) {
+    auto navigation = showRowSegueStack();
+    ASSERT_TRUE(navigation);
+    auto list = std::dynamic_pointer_cast<SketchListController>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    auto table = list->tableView();
+    auto cell = table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->viewWithTag(10)) << "the prototype's views are built around its segue";
+
+    ToolkitEnvironment::tap(*cell);
+    EXPECT_EQ(*rowLog(), (CallLog{"list prepare showSketch to detail selected 0.2 from its cell", "detail viewDidLoad",
+                                  "detail viewWillAppear", "list didSelect 0.2"}));
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SketchDetail>(navigation->topViewController())) << "shown by the segue";
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "the delegate deselected the row";
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_EQ(rowLog()->back(), "detail viewDidAppear");
+
+    // Back on the list, a reused cell still performs the segue.
+    navigation->popViewControllerAnimated(false);
+    const auto before = table->visibleCells();
+    table->reloadData();
+    auto reused = table->cellForRowAtIndexPath({0, 4});
+    ASSERT_NE(std::find(before.begin(), before.end(), reused), before.end());
+    rowLog()->clear();
+    ToolkitEnvironment::tap(*reused);
+    EXPECT_EQ(rowLog()->front(), "list prepare showSketch to detail selected 0.4 from its cell");
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST_F(TableTemplateTest, ATapOnAGridItemPerformsItsPrototypesSegueToo) {
+    auto navigation = showRowSegueStack("swatchStack");
+    ASSERT_TRUE(navigation);
+    auto swatches = std::dynamic_pointer_cast<SwatchController>(navigation->topViewController());
+    ASSERT_TRUE(swatches);
+    auto cell = swatches->collectionView()->cellForItemAtIndexPath({0, 3});
+    ASSERT_TRUE(cell);
+    ToolkitEnvironment::tap(*cell);
+    EXPECT_EQ(*rowLog(), (CallLog{"grid prepare pickSwatch selected 0.3 from its cell", "detail viewDidLoad",
+                                  "detail viewWillAppear", "grid didSelect 0.3"}));
+}
 
 TEST_F(TableTemplateTest, ATableScreenGetsItsTableWithTheTemplatesSettings) {
     auto controller = friends();
@@ -165,6 +320,23 @@ TEST_F(TableTemplateTest, EveryDequeuedCellGetsPartsOfItsOwn) {
     EXPECT_EQ(badge->frame().height(), 50) << "without a height, the table's row height";
     EXPECT_EQ(table->dequeueReusableCellWithIdentifier("colorCell"), nullptr)
         << "the grid's prototype is not the table's";
+}
+
+TEST_F(TableTemplateTest, ASubtitlePrototypeMakesSubtitleRows) {
+    auto controller = friends();
+    ASSERT_TRUE(controller);
+    auto table = controller->tableView();
+    auto comment = table->dequeueReusableCellWithIdentifier("commentCell");
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->style(), ui::TableViewCell::CellStyle::Subtitle);
+    ASSERT_TRUE(comment->detailTextLabel());
+    EXPECT_EQ(comment->textLabel()->text(), "Comment");
+    EXPECT_DOUBLE_EQ(comment->textLabel()->frame().maxY(), comment->detailTextLabel()->frame().minY());
+    EXPECT_DOUBLE_EQ(comment->textLabel()->frame().minY(), 60 - comment->detailTextLabel()->frame().maxY())
+        << "laid out as a pair in the prototype's height";
+    auto friendRow = table->dequeueReusableCellWithIdentifier("friendCell");
+    ASSERT_TRUE(friendRow);
+    EXPECT_EQ(friendRow->detailTextLabel(), nullptr) << "the default style";
 }
 
 TEST_F(TableTemplateTest, TheTableShowsRowsFromItsPrototypes) {
@@ -232,6 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "frame"},
         BrokenCase{"UnknownCellProperty", storyboardOf(tableScene("<prototype reuseIdentifier=\"a\" wobble=\"1\"/>")),
                    "wobble"},
+        BrokenCase{"BadCellStyle", storyboardOf(tableScene("<prototype reuseIdentifier=\"a\" style=\"value1\"/>")),
+                   "style=\"value1\""},
         BrokenCase{"BadAccessoryType",
                    storyboardOf(tableScene("<prototype reuseIdentifier=\"a\" accessoryType=\"star\"/>")),
                    "accessoryType"},
@@ -252,6 +426,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"HeightOnAGridPrototype",
                    storyboardOf(tableScene("") + gridScene("<prototype reuseIdentifier=\"a\" height=\"40\"/>")),
                    "height"},
+        BrokenCase{"PrototypeSegueToNoScene",
+                   storyboardOf(tableScene("<prototype reuseIdentifier=\"a\"><segue kind=\"show\" "
+                                           "destination=\"nowhere\"/></prototype>")),
+                   "\"nowhere\" is not a scene"},
+        BrokenCase{"TwoSeguesInAPrototype",
+                   storyboardOf(tableScene("<prototype reuseIdentifier=\"a\"><segue kind=\"show\" "
+                                           "destination=\"first\"/><segue kind=\"present\" "
+                                           "destination=\"first\"/></prototype>")),
+                   "one segue at most"},
+        BrokenCase{"SegueInAViewOfAPrototype",
+                   storyboardOf(tableScene("<prototype reuseIdentifier=\"a\"><button frame=\"0 0 9 9\"><segue "
+                                           "kind=\"show\" destination=\"first\"/></button></prototype>")),
+                   "segues cannot be set inside a prototype"},
         BrokenCase{"PlainViewInATable", storyboardOf(tableScene("<view frame=\"0 0 1 1\"/>")), "cannot hold <view>"},
         BrokenCase{"TableHeaderInAGrid",
                    storyboardOf(tableScene("") + gridScene("<tableHeaderView frame=\"0 0 1 1\"/>")),
