@@ -13,10 +13,7 @@ void FinishedSketchViewController::viewDidLoad() {
     auto picture = imageView.lock();
     picture->setImage(image);
     applySketchFrameStyle(*picture);
-    auto home = homeButton.lock();
-    home->setClipsToBounds(true);
-    home->layer().setCornerRadius(65);
-    home->setCenter({view()->frame().width() / 2, home->center().y});
+    applyRoundButtonStyle(*homeButton.lock(), *view());
     artists = readSampleData<Artist>("friends2");
 }
 

@@ -16,6 +16,12 @@ void applySketchFrameStyle(ui::View& picture) {
     picture.layer().setBorderWidth(1.0);
 }
 
+void applyRoundButtonStyle(ui::View& button, const ui::View& screen) {
+    button.setClipsToBounds(true);
+    button.layer().setCornerRadius(65);
+    button.setCenter({screen.frame().width() / 2, button.center().y});
+}
+
 std::shared_ptr<ui::Label> makeSectionHeaderLabel(const std::optional<std::string>& title) {
     auto label = ui::Label::create();
     label->setTextAlignment(ui::TextAlignment::Center);

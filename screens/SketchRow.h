@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/Sketch.h"
+
+namespace ui {
+class Object;
+class TableViewCell;
+}  // namespace ui
+
+// The sketch row of the feed and the profile, found by tags: the picture
+// (10), the upvote button (20), the comment button (30), the statistics line
+// (40) and the title (50). Fills `cell` from `sketch`, afresh on every
+// configuration: clear background, the sketch frame on the picture (loaded
+// on the worker when absent), the record's upvotes and comment count, and
+// `upvoteTarget`'s "upvote:" on the upvote button.
+void configureSketchRow(ui::TableViewCell& cell, const std::shared_ptr<Sketch>& sketch,
+                        const std::shared_ptr<ui::Object>& upvoteTarget);
