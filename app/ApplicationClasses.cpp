@@ -13,6 +13,9 @@
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/TextField.h"
+#include "screens/CommentController.h"
+#include "screens/FeedTableViewController.h"
 #include "screens/FinishedSketchViewController.h"
 
 void registerApplicationClasses() {
@@ -45,6 +48,22 @@ void registerApplicationClasses() {
         .add();
     ui::ClassBuilder<ColorPickerViewController>("CollectionViewController").add();
     ui::ClassBuilder<LineWidthPickerViewController>("TableViewController").add();
+    ui::ClassBuilder<FeedTableViewController>("TableViewController")
+        .outlet("newSketchButton", &FeedTableViewController::newSketchButton)
+        .action("refreshFeed:", &FeedTableViewController::refreshFeed)
+        .action("upvote:", &FeedTableViewController::upvote)
+        .add();
+    ui::ClassBuilder<CommentController>("TableViewController")
+        .outlet("userTextField", &CommentController::userTextField)
+        .outlet("titleLabel", &CommentController::titleLabel)
+        .outlet("captionLabel", &CommentController::captionLabel)
+        .outlet("upvoteButton", &CommentController::upvoteButton)
+        .outlet("commentButton", &CommentController::commentButton)
+        .outlet("imageView", &CommentController::imageView)
+        .action("upvote:", &CommentController::upvote)
+        .action("openCommentBar:", &CommentController::openCommentBar)
+        .action("sendComment:", &CommentController::sendComment)
+        .add();
     ui::ClassBuilder<FinishedSketchViewController>("TableViewController")
         .outlet("homeButton", &FinishedSketchViewController::homeButton)
         .outlet("imageView", &FinishedSketchViewController::imageView)
