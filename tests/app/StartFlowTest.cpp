@@ -1,17 +1,21 @@
 // The shipped template: a navigation stack opening on the start screen,
-// whose begin button leads to the turn screen.
+// whose begin button puts the feed in its place; the feed leads to the turn.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/ViewController.h"
 #include "platform/controllers/NavigationController.h"
+#include "platform/views/BarButtonItem.h"
+#include "platform/views/NavigationItem.h"
 #include "platform/template/Storyboard.h"
 #include "platform/views/Button.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
+#include "screens/FeedTableViewController.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -46,24 +50,45 @@ TEST_F(StartFlowTest, TheStartScreenFillsTheScreenWithoutANavigationBar) {
     EXPECT_EQ(navigation->navigationBar()->alpha(), 0);
 }
 
-TEST_F(StartFlowTest, TheBeginButtonLeadsToTheTurnScreenAndBackReturns) {
+TEST_F(StartFlowTest, TheBeginButtonPutsTheFeedInPlaceOfTheStartScreen) {
     ToolkitEnvironment::tap(*start->beginButton.lock());
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    auto feed = std::dynamic_pointer_cast<FeedTableViewController>(navigation->topViewController());
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(start->view()->window(), nullptr);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(feed->view()->frame(), (ui::Rect{0, 44, 375, 623}));
+    EXPECT_EQ(feed->navigationItem()->title(), "Sketches");
+    ASSERT_EQ(feed->navigationItem()->leftBarButtonItems().size(), 1u);
+    EXPECT_EQ(feed->navigationItem()->leftBarButtonItems()[0]->title(), "Profile");
+    ASSERT_EQ(feed->navigationItem()->rightBarButtonItems().size(), 1u);
+    EXPECT_EQ(feed->navigationItem()->rightBarButtonItems()[0]->title(), "Invites");
+    EXPECT_TRUE(navigation->navigationBar()->backButton()->isHidden())
+        << "the feed is the first screen: nothing to go back to";
+}
+
+// The turn is reached from the feed and leads back to it; so does the
+// finished screen's Home, which pops to the first screen.
+TEST_F(StartFlowTest, TheNewSketchButtonLeadsToTheTurnAndBackReturnsToTheFeed) {
+    ToolkitEnvironment::tap(*start->beginButton.lock());
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    auto feed = std::dynamic_pointer_cast<FeedTableViewController>(navigation->topViewController());
+    ASSERT_TRUE(feed);
+    ToolkitEnvironment::tap(*feed->newSketchButton.lock());
     ASSERT_TRUE(ToolkitEnvironment::settle());
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     auto turn = navigation->topViewController();
     EXPECT_EQ(turn->sceneId(), "whiteboard");
     EXPECT_EQ(turn->view()->backgroundColor(), ui::Color::whiteColor());
     EXPECT_EQ(turn->view()->frame(), (ui::Rect{0, 44, 375, 623}));
-    EXPECT_FALSE(navigation->isNavigationBarHidden());
-    EXPECT_EQ(navigation->navigationBar()->backButton()->currentTitle(), "Back");
-    EXPECT_EQ(start->view()->window(), nullptr);
+    EXPECT_EQ(navigation->navigationBar()->backButton()->currentTitle(), "Sketches");
+    EXPECT_EQ(feed->view()->window(), nullptr);
 
     ToolkitEnvironment::tap(*navigation->navigationBar()->backButton());
     ASSERT_TRUE(ToolkitEnvironment::settle());
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(navigation->topViewController(), start);
-    EXPECT_TRUE(navigation->isNavigationBarHidden());
-    EXPECT_EQ(start->view()->frame(), ui::Screen::mainScreen().bounds());
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{feed}));
+    EXPECT_EQ(feed->view()->frame(), (ui::Rect{0, 44, 375, 623}));
 }
 
 }  // namespace

@@ -17,33 +17,13 @@
 
 #include "platform/runtime/BackgroundActivity.h"
 #include "platform/runtime/MainQueue.h"
+#include "support/Gate.h"
 #include "support/TestRunLoop.h"
 
 namespace {
 
+using test::Gate;
 using test::TestRunLoop;
-
-// A one-shot gate that work on the worker can wait at.
-class Gate {
-public:
-    void open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        changed_.notify_all();
-    }
-    // Returns whether the gate opened before the timeout.
-    bool wait(std::chrono::seconds timeout = std::chrono::seconds(20)) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [this] { return open_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-};
 
 // Number of threads in this process with the given name.
 int threadsNamed(const std::string& name) {

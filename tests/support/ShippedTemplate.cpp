@@ -10,6 +10,8 @@
 #include "platform/template/Storyboard.h"
 #include "platform/views/Button.h"
 #include "platform/views/Window.h"
+#include "screens/FeedTableViewController.h"
+#include "support/TestRunLoop.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace test {
@@ -27,17 +29,32 @@ std::shared_ptr<ui::Window> showInWindow(const std::shared_ptr<ui::ViewControlle
     return window;
 }
 
-TurnScreen openTurnScreen() {
-    TurnScreen screen;
+FeedScreen openFeed() {
+    FeedScreen screen;
     screen.board = shippedTemplate();
     if (!screen.board) return screen;
     screen.navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen.board->instantiateInitialViewController());
     screen.window = showInWindow(screen.navigation);
     auto start = std::dynamic_pointer_cast<::ViewController>(screen.navigation->topViewController());
     ToolkitEnvironment::tap(*start->beginButton.lock());
+    if (!ToolkitEnvironment::settle() || !TestRunLoop::runUntilIdle() || !ToolkitEnvironment::settle())
+        ADD_FAILURE() << "the feed and its pictures did not settle";
+    screen.feed = std::dynamic_pointer_cast<FeedTableViewController>(screen.navigation->topViewController());
+    if (!screen.feed) ADD_FAILURE() << "the begin button did not lead to the feed";
+    return screen;
+}
+
+TurnScreen openTurnScreen() {
+    TurnScreen screen;
+    auto feed = openFeed();
+    screen.board = feed.board;
+    screen.navigation = feed.navigation;
+    screen.window = feed.window;
+    if (!feed.feed) return screen;
+    ToolkitEnvironment::tap(*feed.feed->newSketchButton.lock());
     if (!ToolkitEnvironment::settle()) ADD_FAILURE() << "the push of the turn screen did not settle";
     screen.turn = std::dynamic_pointer_cast<WhiteboardViewController>(screen.navigation->topViewController());
-    if (!screen.turn) ADD_FAILURE() << "the begin button did not lead to the turn screen";
+    if (!screen.turn) ADD_FAILURE() << "the new sketch button did not lead to the turn screen";
     return screen;
 }
 

@@ -1,7 +1,7 @@
-// Tenlines in a real window on a virtual X display: the mouse draws on the
-// turn screen and opens the colour picker. Needs Xvfb, xdotool and
-// ImageMagick's import; skipped, saying so, where they are missing or the
-// display does not start.
+// Tenlines in a real window on a virtual X display: the mouse goes through
+// the feed to the turn screen, draws on it and opens the colour picker. Needs
+// Xvfb, xdotool and ImageMagick's import; skipped, saying so, where they are
+// missing or the display does not start.
 #include <signal.h>
 
 #include <chrono>
@@ -21,6 +21,7 @@
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/Button.h"
 #include "platform/views/Window.h"
+#include "screens/FeedTableViewController.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
 #include "support/ShippedTemplate.h"
@@ -35,16 +36,20 @@ using test::ToolkitEnvironment;
 // Where the turn screen's parts lie in the window, in points, worked out by
 // laying the same template out in this process.
 struct TurnLayout {
+    ui::Rect newSketchButton;
     ui::Rect colorButton;
     ui::Rect undoButton;
     ui::Point canvasOrigin;
 };
 
 TurnLayout layOutTurn() {
+    const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    const auto feed = test::openFeed();
+    const ui::Rect newSketch = inWindow(*feed.feed->newSketchButton.lock());
+    ToolkitEnvironment::removeAllWindows();
     const auto screen = test::openTurnScreen();
     const auto& turn = *screen.turn;
-    const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
-    TurnLayout layout{inWindow(*turn.colorPickerButton.lock()->view()), inWindow(*turn.undoButton.lock()),
+    TurnLayout layout{newSketch, inWindow(*turn.colorPickerButton.lock()->view()), inWindow(*turn.undoButton.lock()),
                       screen.turn->view()->convertPointToView({0, 0}, nullptr)};
     ToolkitEnvironment::removeAllWindows();
     return layout;
@@ -152,6 +157,13 @@ TEST_F(WindowTurnTest, TheMouseDrawsOnTheTurnScreenAndOpensTheColourPicker) {
     const ui::Color beginColor(0.46, 0.43, 0.81, 1);
     ASSERT_TRUE(eventually([&] { return shows({187, 445}, beginColor); })) << "the start screen never showed";
     moveTo({187, 445});
+    mouse({"click", "1"});
+    // The feed's new sketch button has the begin button's colour; the begin
+    // button's place shows a sketch card by then.
+    ASSERT_TRUE(eventually([&] {
+        return shows(layout_.newSketchButton.center(), beginColor) && !shows({187, 445}, beginColor);
+    })) << "the feed never showed";
+    moveTo(layout_.newSketchButton.center());
     mouse({"click", "1"});
     ASSERT_TRUE(eventually([&] { return shows(layout_.undoButton.center(), beginColor); }))
         << "the turn screen never showed";

@@ -177,16 +177,19 @@ TEST_F(HeadlessRunnerTest, TapTextFindsShownTextOnly) {
     EXPECT_FALSE(fs::exists(out() / "never.png")) << "nothing runs after a failed command";
 }
 
-TEST_F(HeadlessRunnerTest, BeginLeadsToTheTurnScreenAndBackReturns) {
-    auto result = run("tap-text Begin\nsettle\ndump turn\nback\nsettle\ndump start\n");
+TEST_F(HeadlessRunnerTest, BeginLeadsToTheFeedWhichLeadsToTheTurnAndBack) {
+    auto result = run("tap-text Begin\nsettle\ndump feed\ntap-outlet newSketchButton\nsettle\ndump turn\n"
+                      "back\nsettle\ndump back\n");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto feed = dump("feed");
+    EXPECT_EQ(feed["stack"], nlohmann::json::array({"FeedTableViewController"})) << "the feed took the start's place";
+    EXPECT_EQ(findOutlet(feed["root"], "beginButton"), nullptr) << "the start screen left the window";
     const auto turn = dump("turn");
-    EXPECT_EQ(turn["stack"], nlohmann::json::array({"ViewController", "WhiteboardViewController"}));
+    EXPECT_EQ(turn["stack"], nlohmann::json::array({"FeedTableViewController", "WhiteboardViewController"}));
     EXPECT_EQ(turn["presented"], nlohmann::json::array());
-    EXPECT_EQ(findOutlet(turn["root"], "beginButton"), nullptr) << "the start screen left the window";
-    const auto start = dump("start");
-    EXPECT_EQ(start["stack"], nlohmann::json::array({"ViewController"}));
-    EXPECT_TRUE(findOutlet(start["root"], "beginButton"));
+    const auto back = dump("back");
+    EXPECT_EQ(back["stack"], nlohmann::json::array({"FeedTableViewController"}));
+    EXPECT_TRUE(findOutlet(back["root"], "newSketchButton"));
 }
 
 TEST_F(HeadlessRunnerTest, QuitStopsBeforeLaterCommands) {
