@@ -4,43 +4,23 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/ApplicationClasses.h"
+#include "bench/BenchToolkit.h"
 #include "platform/controllers/ViewController.h"
-#include "platform/core/Bundle.h"
-#include "platform/graphics/FontRegistry.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/RunLoop.h"
 #include "platform/template/Storyboard.h"
-#include "platform/template/ToolkitClasses.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
 
 namespace {
-
-// Sets the toolkit up as the application does, once.
-void setUpToolkit() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    ui::Bundle::mainBundle().setRoot(TENLINES_RESOURCES);
-    for (const auto& problem :
-         ui::FontRegistry::shared().registerFontsIn(std::filesystem::path(TENLINES_RESOURCES) / "fonts"))
-        std::fprintf(stderr, "bench_repaint: %s\n", problem.c_str());
-    ui::registerToolkitClasses();
-    registerApplicationClasses();
-    ui::RunLoop::shared().setClock(std::make_shared<ui::VirtualClock>());
-}
 
 // The start screen from the shipped template, on a window filling a screen
 // of the given scale; removed from the screen again when it goes.
 class StartScreen {
 public:
     explicit StartScreen(double scale) {
-        setUpToolkit();
+        setUpBenchToolkit("bench_repaint");
         ui::Screen::mainScreen().configure({375, 667}, scale);
         std::string error;
         auto board = ui::Storyboard::storyboardWithName("Main", error);
