@@ -107,6 +107,12 @@ void View::setTintColor(const std::optional<Color>& color) {
     if (color == tintColor_) return;
     tintColor_ = color;
     damageVisualExtent();
+    tintColorDidChangeRecursive();
+}
+
+void View::tintColorDidChangeRecursive() {
+    tintColorDidChange();
+    for (auto& subview : subviews_) subview->tintColorDidChangeRecursive();
 }
 
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubviewAtIndex(view, subviews_.size()); }

@@ -174,6 +174,9 @@ public:
 
 protected:
     virtual void didMoveToWindow() {}
+    // Called on this view and every view below it when setTintColor changes
+    // the tint of any of them, so views that colour parts with it can follow.
+    virtual void tintColorDidChange() {}
     // The extent this view's tree paints, in the superview's space.
     Rect paintedExtent() const;
 
@@ -188,6 +191,7 @@ private:
     // the window it paints in.
     Rect roundedOutToTiles(const Rect& rect, const Window& root) const;
     void setWindowRecursive();
+    void tintColorDidChangeRecursive();
 
     Rect bounds_;
     Point center_;
