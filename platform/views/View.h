@@ -191,6 +191,10 @@ private:
     // the window it paints in.
     Rect roundedOutToTiles(const Rect& rect, const Window& root) const;
     void setWindowRecursive();
+    // The bounds as on screen (own space): an animated scroll moves their
+    // origin and an animated resize their size, and drawing and damage both
+    // stay inside them.
+    Rect shownBounds() const;
     void tintColorDidChangeRecursive();
 
     Rect bounds_;
