@@ -34,7 +34,8 @@ struct ScreenStack {
 // navigation controller is hidden (left out when there is none). Each VIEW
 // has class, frame in screen points, tag, hidden, alpha, subviews, and what
 // its class adds (text, title, image, ...); the first responder adds
-// "firstResponder": true. Scroll views add contentOffset and contentSize;
+// "firstResponder": true. Segmented controls add segments (their titles) and
+// selectedSegment (-1 for none), switches on. Scroll views add contentOffset and contentSize;
 // tables add style, sections (title and rows), visibleRows and selectedRows
 // as [section, row] pairs; grids sections (items), visibleItems and
 // selectedItems; cells their reuse identifier, selected and highlighted

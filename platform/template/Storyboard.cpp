@@ -46,6 +46,8 @@ const std::map<std::string, std::string>& elementClasses() {
                                                             {"button", "Button"},
                                                             {"imageView", "ImageView"},
                                                             {"textField", "TextField"},
+                                                            {"segmentedControl", "SegmentedControl"},
+                                                            {"switch", "Switch"},
                                                             {"tableView", "TableView"},
                                                             {"collectionView", "CollectionView"}};
     return classes;

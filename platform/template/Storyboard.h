@@ -28,6 +28,10 @@ class ViewController;
 //           <action selector="begin:" event="64"/>
 //           <segue kind="show" destination="turn"/>
 //         </button>
+//         <segmentedControl outlet="inviteSwitch" frame="..." segments="Friends|Public" selectedSegmentIndex="0">
+//           <action selector="onSwitchSelected:" event="4096"/>
+//         </segmentedControl>
+//         <switch frame="..." on="true"/>
 //         <view class="WhiteboardView" frame="..."/>
 //       </view>
 //       <segue identifier="showSketch" kind="custom" class="ReplacementSegue" destination="detail"/>
@@ -40,10 +44,16 @@ class ViewController;
 // holds no views: it is a NavigationController (or the registered subclass
 // `class` names) whose root screen is the scene `root`.
 //
-// Views: element names label, button, imageView, textField, view, tableView
-// and collectionView stand for those classes; a class attribute names any
-// registered view class instead. Attributes set properties; `outlet`
-// connects the view to the controller.
+// Views: element names label, button, imageView, textField,
+// segmentedControl, switch, view, tableView and collectionView stand for
+// those classes; a class attribute names any registered view class instead.
+// Attributes set properties, in the order written; `outlet` connects the
+// view to the controller.
+//
+// segmentedControl: `segments` holds the titles separated by "|" (none empty,
+// so a title cannot hold "|"); `selectedSegmentIndex` (after the segments)
+// is one of them, counted from 0, or -1 for none. switch: `on` (true or
+// false). Both send value-changed (event 4096) when a tap changes them.
 //
 // navigationItem: title, backButtonTitle, hidesNavigationBar (true: the
 // screen fills the stack's height with the navigation bar faded out), and

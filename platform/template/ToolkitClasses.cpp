@@ -17,6 +17,8 @@
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/SegmentedControl.h"
+#include "platform/views/Switch.h"
 #include "platform/views/TextField.h"
 #include "platform/views/View.h"
 
@@ -62,6 +64,24 @@ std::function<void(CollectionView&, const Value&)> layoutField(void (*change)(Co
         change(layout, value);
         grid.setCollectionViewLayout(layout);
     };
+}
+
+// Segment titles separated by "|", none of them empty.
+std::optional<std::vector<std::string>> parseSegmentTitles(const std::string& text) {
+    std::vector<std::string> titles;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find('|', start), text.size());
+        if (end == start) return std::nullopt;
+        titles.push_back(text.substr(start, end - start));
+        if (end == text.size()) return titles;
+        start = end + 1;
+    }
+}
+
+// A segment index: a whole number, or -1 for none.
+std::optional<std::int64_t> parseSegmentIndex(const std::string& text) {
+    if (text == "-1") return SegmentedControl::kNoSegment;
+    return parseCount(text);
 }
 
 // ScrollView, TableView, CollectionView, their cells, RefreshControl and the
@@ -196,6 +216,25 @@ void registerToolkitClasses() {
             field.setBorderStyle(style == "none" ? TextField::BorderStyle::None : TextField::BorderStyle::RoundedRect);
             return true;
         })
+        .add();
+
+    ClassBuilder<SegmentedControl>("View")
+        .property("segments", parsedProperty<SegmentedControl, std::vector<std::string>>(
+                                  parseSegmentTitles, [](SegmentedControl& control, const auto& titles) {
+                                      for (const auto& title : titles)
+                                          control.insertSegmentWithTitle(title, control.numberOfSegments(), false);
+                                  }))
+        .property("selectedSegmentIndex", [](SegmentedControl& control, const std::string& text) {
+            // The segments come first, so an index past them is refused.
+            auto index = parseSegmentIndex(text);
+            if (!index || *index >= control.numberOfSegments()) return false;
+            control.setSelectedSegmentIndex(*index);
+            return true;
+        })
+        .add();
+
+    ClassBuilder<Switch>("View")
+        .property("on", parsedProperty<Switch, bool>(parseBool, [](Switch& s, bool on) { s.setOn(on, false); }))
         .add();
 
     ClassBuilder<KeyboardManager>().action("doneAction:", &KeyboardManager::doneAction).add();

@@ -64,6 +64,10 @@ public:
     void touchesCancelled(const TouchSet& touches, const Event* event) override;
     void describe(nlohmann::ordered_json& into) const override;
 
+protected:
+    // Whether the touch of `touches` lies inside the bounds.
+    bool touchInside(const TouchSet& touches) const;
+
 private:
     struct Registration {
         std::weak_ptr<Object> target;
@@ -71,7 +75,6 @@ private:
         std::string action;
         ControlEvents events;
     };
-    bool touchInside(const TouchSet& touches) const;
     struct Handler {
         ActionHandler handler;
         ControlEvents events;

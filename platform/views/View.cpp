@@ -107,6 +107,12 @@ void View::setTintColor(const std::optional<Color>& color) {
     if (color == tintColor_) return;
     tintColor_ = color;
     damageVisualExtent();
+    tintColorDidChangeRecursive();
+}
+
+void View::tintColorDidChangeRecursive() {
+    tintColorDidChange();
+    for (auto& subview : subviews_) subview->tintColorDidChangeRecursive();
 }
 
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubviewAtIndex(view, subviews_.size()); }
@@ -243,7 +249,7 @@ void View::addDamageInRect(const Rect& rect, Window& root) {
 Rect View::roundedOutToTiles(const Rect& rect, const Window& root) const {
     // The view's own drawing stays inside its bounds, so tiles are cut there;
     // what lies outside (an overflowing subview's part) is damaged as given.
-    const Rect shown(presentationBoundsOrigin(), bounds_.size);
+    const Rect shown = shownBounds();
     const Rect drawn = rect.intersection(shown);
     if (drawn.isEmpty()) return rect;
     // Own space to screen points as painted now, window included; times the
@@ -310,8 +316,7 @@ void View::paintContents(GraphicsContext& context) const {
     Rect clip = context.clipBounds();
     if (clip.isEmpty()) return;
     const double radius = layer_.cornerRadius();
-    // The bounds as shown: an animated scroll moves their origin on screen.
-    const Rect shown(presentationBoundsOrigin(), bounds_.size);
+    const Rect shown = shownBounds();
     if (backgroundColor_ && backgroundColor_->alpha() > 0 && clip.intersects(shown)) {
         context.setFillColor(*backgroundColor_);
         context.beginPath();
@@ -374,6 +379,8 @@ void View::animateWithDuration(double duration, const std::function<void()>& ani
                                std::function<void(bool)> completion) {
     Animator::shared().animate(duration, animations, std::move(completion));
 }
+
+Rect View::shownBounds() const { return {presentationBoundsOrigin(), presentationFrame().size}; }
 
 Rect View::presentationFrame() const { return presentationFrame_.value_or(frame()); }
 

@@ -175,6 +175,9 @@ public:
 
 protected:
     virtual void didMoveToWindow() {}
+    // Called on this view and every view below it when setTintColor changes
+    // the tint of any of them, so views that colour parts with it can follow.
+    virtual void tintColorDidChange() {}
     // The extent this view's tree paints, in the superview's space.
     Rect paintedExtent() const;
 
@@ -192,6 +195,11 @@ private:
     // tree of its window.
     void detachFromSuperview();
     void setWindowRecursive();
+    // The bounds as on screen (own space): an animated scroll moves their
+    // origin and an animated resize their size, and drawing and damage both
+    // stay inside them.
+    Rect shownBounds() const;
+    void tintColorDidChangeRecursive();
 
     Rect bounds_;
     Point center_;

@@ -16,6 +16,8 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
+#include "platform/views/SegmentedControl.h"
+#include "platform/views/Switch.h"
 #include "platform/views/Window.h"
 #include "support/ToolkitEnvironment.h"
 
@@ -24,13 +26,17 @@ namespace {
 using ui::Color;
 using ui::Rect;
 
-// A controller for hand-written templates, with two outlets.
+// A controller for hand-written templates, with outlets and actions.
 class TemplateController : public ui::ViewController {
 public:
     std::weak_ptr<ui::Label> heading;
     std::weak_ptr<ui::Button> go;
+    std::weak_ptr<ui::SegmentedControl> inviteSwitch;
+    std::weak_ptr<ui::Switch> notify;
     int loaded = 0;
+    std::vector<ui::Object*> selections;
     void viewDidLoad() override { ++loaded; }
+    void onSwitchSelected(const std::shared_ptr<ui::Object>& sender) { selections.push_back(sender.get()); }
 };
 
 // The name the class registry knows the test controller by.
@@ -63,6 +69,9 @@ protected:
         ui::ClassBuilder<TemplateController>()
             .outlet("heading", &TemplateController::heading)
             .outlet("go", &TemplateController::go)
+            .outlet("inviteSwitch", &TemplateController::inviteSwitch)
+            .outlet("notify", &TemplateController::notify)
+            .action("onSwitchSelected:", &TemplateController::onSwitchSelected)
             .add();
     }
 
@@ -169,6 +178,45 @@ TEST_F(StoryboardTest, TemplatePropertiesReachTheirViews) {
     EXPECT_EQ(inner->tintColor(), Color(0.5, 0.5, 0.5, 1));
 }
 
+TEST_F(StoryboardTest, SegmentedControlsAndSwitchesTakeTheirValuesAndActions) {
+    std::string error;
+    auto board = load(storyboardWith(
+                          "<segmentedControl outlet=\"inviteSwitch\" frame=\"20 100 200 30\" segments=\"Friends|Public\" "
+                          "selectedSegmentIndex=\"1\"><action selector=\"onSwitchSelected:\" event=\"4096\"/></segmentedControl>\n"
+                          "<switch outlet=\"notify\" frame=\"20 200 51 31\" on=\"true\">"
+                          "<action selector=\"onSwitchSelected:\" event=\"4096\"/></switch>\n"
+                          "<segmentedControl frame=\"20 300 200 30\" segments=\"Only\" selectedSegmentIndex=\"-1\" tag=\"5\"/>"),
+                      error);
+    ASSERT_TRUE(board) << error;
+    auto controller = std::dynamic_pointer_cast<TemplateController>(board->instantiateInitialViewController());
+    ASSERT_TRUE(controller);
+    auto window = test::ToolkitEnvironment::makeScreenWindow();
+    window->setRootViewController(controller);
+
+    auto segments = controller->inviteSwitch.lock();
+    ASSERT_TRUE(segments);
+    EXPECT_EQ(segments->numberOfSegments(), 2);
+    EXPECT_EQ(segments->titleForSegmentAtIndex(0), "Friends");
+    EXPECT_EQ(segments->titleForSegmentAtIndex(1), "Public");
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    auto toggle = controller->notify.lock();
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isOn());
+    auto single = std::dynamic_pointer_cast<ui::SegmentedControl>(controller->view()->viewWithTag(5));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->titleForSegmentAtIndex(0), "Only");
+    EXPECT_EQ(single->selectedSegmentIndex(), ui::SegmentedControl::kNoSegment);
+    EXPECT_TRUE(controller->selections.empty()) << "values from the template send nothing";
+
+    // Value-changed reaches the controller from each, on a change only.
+    test::ToolkitEnvironment::tap({70, 115});
+    test::ToolkitEnvironment::tap({70, 115});
+    test::ToolkitEnvironment::tap(*toggle);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(controller->selections, (std::vector<ui::Object*>{segments.get(), toggle.get()}));
+}
+
 TEST_F(StoryboardTest, ScenesByIdentifier) {
     std::string error;
     auto board = load(storyboardWith(""), error);
@@ -216,6 +264,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ColourOutOfRange", storyboardWith("<view frame=\"0 0 1 1\" backgroundColor=\"2 0 0 1\"/>"),
                    "backgroundColor"},
         BrokenCase{"UnknownFont", storyboardWith("<label frame=\"0 0 1 1\" font=\"Nofont 12\"/>"), "font"},
+        BrokenCase{"EmptySegmentTitle",
+                   storyboardWith("<segmentedControl frame=\"0 0 100 30\" segments=\"Friends||Public\"/>"), "segments"},
+        BrokenCase{"TrailingSegmentSeparator",
+                   storyboardWith("<segmentedControl frame=\"0 0 100 30\" segments=\"Friends|\"/>"), "segments"},
+        BrokenCase{"SelectedSegmentPastTheEnd",
+                   storyboardWith("<segmentedControl frame=\"0 0 100 30\" segments=\"A|B\" selectedSegmentIndex=\"2\"/>"),
+                   "selectedSegmentIndex"},
+        BrokenCase{"SelectedSegmentBeforeTheSegments",
+                   storyboardWith("<segmentedControl frame=\"0 0 100 30\" selectedSegmentIndex=\"0\" segments=\"A|B\"/>"),
+                   "selectedSegmentIndex"},
+        BrokenCase{"SelectedSegmentNotANumber",
+                   storyboardWith("<segmentedControl frame=\"0 0 100 30\" segments=\"A|B\" selectedSegmentIndex=\"first\"/>"),
+                   "selectedSegmentIndex"},
+        BrokenCase{"SwitchOnNotABool", storyboardWith("<switch frame=\"0 0 51 31\" on=\"maybe\"/>"), "on=\"maybe\""},
         BrokenCase{"MissingImage", storyboardWith("<imageView frame=\"0 0 1 1\" image=\"nothing.png\"/>"), "image"},
         BrokenCase{"OutletTheControllerLacks", storyboardWith("<button outlet=\"missingOutlet\" frame=\"0 0 1 1\"/>"),
                    "missingOutlet"},
