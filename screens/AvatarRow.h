@@ -16,8 +16,7 @@
 
 // The avatar row of the social screens: a "friendCell" from `table` for
 // `indexPath`, clear, with the round avatar (tag 20) showing the record's
-// picture (loaded on the worker when absent), `name` in its label (tag 10),
-// and the check mark only while the table lists the row as selected.
+// picture (loaded on the worker when absent) and `name` in its label (tag 10).
 template <class Record>
 std::shared_ptr<ui::TableViewCell> dequeueAvatarRow(ui::TableView& table, const ui::IndexPath& indexPath,
                                                     const std::shared_ptr<Record>& record, const std::string& name,
@@ -29,6 +28,17 @@ std::shared_ptr<ui::TableViewCell> dequeueAvatarRow(ui::TableView& table, const 
     applyAvatarRingStyle(*avatar);
     if (auto label = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(kNameTag))) label->setText(name);
     showRecordPicture(record, picture, load, avatar);
+    return cell;
+}
+
+// The avatar row of a screen where people are chosen: as dequeueAvatarRow,
+// with the check mark only while the table lists the row as selected.
+template <class Record>
+std::shared_ptr<ui::TableViewCell> dequeueMarkedAvatarRow(ui::TableView& table, const ui::IndexPath& indexPath,
+                                                          const std::shared_ptr<Record>& record,
+                                                          const std::string& name, PictureField Record::*picture,
+                                                          void (Record::*load)()) {
+    auto cell = dequeueAvatarRow(table, indexPath, record, name, picture, load);
     removeCheckMarkDecoration(*cell);
     const auto selected = table.indexPathsForSelectedRows();
     if (std::find(selected.begin(), selected.end(), indexPath) != selected.end()) addCheckMarkDecoration(*cell, false);

@@ -28,7 +28,7 @@ void CommentController::viewWillAppear(bool) {
 }
 
 void CommentController::upvote(const std::shared_ptr<ui::Object>& sender) {
-    if (auto button = std::dynamic_pointer_cast<ui::Button>(sender)) raiseUpvoteTitle(*button);
+    raiseUpvoteTitle(sender);
 }
 
 void CommentController::openCommentBar(const std::shared_ptr<ui::Object>&) {

@@ -30,7 +30,7 @@ void FeedTableViewController::refreshFeed(const std::shared_ptr<ui::Object>&) {
 }
 
 void FeedTableViewController::upvote(const std::shared_ptr<ui::Object>& sender) {
-    if (auto button = std::dynamic_pointer_cast<ui::Button>(sender)) raiseUpvoteTitle(*button);
+    raiseUpvoteTitle(sender);
 }
 
 void FeedTableViewController::viewWillAppear(bool) {

@@ -7,6 +7,7 @@
 #include "screens/AvatarRow.h"
 #include "screens/CheckMarkDecoration.h"
 #include "screens/RowStyles.h"
+#include "screens/TitleRow.h"
 
 void FinishedSketchViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
@@ -22,15 +23,12 @@ void FinishedSketchViewController::goHome(const std::shared_ptr<ui::Object>&) {
 }
 
 std::shared_ptr<ui::TableViewCell> FinishedSketchViewController::textCellForIndexPath(const ui::IndexPath& indexPath) {
-    auto cell = tableView()->dequeueReusableCellWithIdentifier("textCell", indexPath);
-    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
-    cell->setSelectedBackgroundView(nullptr);
-    return cell;
+    return dequeueTitleRow(*tableView(), indexPath);
 }
 
 std::shared_ptr<ui::TableViewCell> FinishedSketchViewController::friendCellForIndexPath(const ui::IndexPath& indexPath) {
     const auto& artist = (*artists)[static_cast<std::size_t>(indexPath.row)];
-    return dequeueAvatarRow(*tableView(), indexPath, artist, artist->firstname, &Artist::icon, &Artist::loadIcon);
+    return dequeueMarkedAvatarRow(*tableView(), indexPath, artist, artist->firstname, &Artist::icon, &Artist::loadIcon);
 }
 
 void FinishedSketchViewController::addCheckMarkToCell(ui::TableViewCell& cell, bool animated) {

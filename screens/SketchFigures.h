@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "model/Sketch.h"
 
 namespace ui {
-class Button;
+class Object;
 }
 
 // The texts the sketch screens show for a sketch's numbers.
@@ -14,7 +15,8 @@ class Button;
 // those words.
 std::string statisticsLine(const Sketch& sketch);
 
-// What an upvote button does when tapped: the number in its normal title
-// goes up by one (no title counts as 0). Only the button changes; the
-// record keeps its upvotes. At the largest count the number stays.
-void raiseUpvoteTitle(ui::Button& button);
+// What the sketch screens' "upvote:" does with the tapped button: the number
+// in its normal title goes up by one (no title counts as 0). Only the button
+// changes; the record keeps its upvotes. At the largest count the number
+// stays. A sender that is not a button changes nothing.
+void raiseUpvoteTitle(const std::shared_ptr<ui::Object>& sender);

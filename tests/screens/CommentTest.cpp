@@ -144,7 +144,7 @@ class UpvoteTitleTest : public ::testing::TestWithParam<UpvoteCase> {};
 TEST_P(UpvoteTitleTest, RaisesTheNumberInTheNormalTitle) {
     auto button = ui::Button::create();
     button->setTitle(GetParam().before, 0);
-    raiseUpvoteTitle(*button);
+    raiseUpvoteTitle(button);
     EXPECT_EQ(button->titleForState(0), GetParam().after);
 }
 

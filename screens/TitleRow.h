@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/IndexPath.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+
+// The title row of a screen that names a sketch: a "textCell" from `table`
+// for `indexPath`, as the template made it, never drawn as selected.
+inline std::shared_ptr<ui::TableViewCell> dequeueTitleRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = table.dequeueReusableCellWithIdentifier("textCell", indexPath);
+    cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
+    cell->setSelectedBackgroundView(nullptr);
+    return cell;
+}
