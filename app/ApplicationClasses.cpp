@@ -13,10 +13,14 @@
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/SegmentedControl.h"
 #include "platform/views/TextField.h"
 #include "screens/CommentController.h"
 #include "screens/FeedTableViewController.h"
 #include "screens/FinishedSketchViewController.h"
+#include "screens/InvitesViewController.h"
+#include "screens/ProfileViewController.h"
+#include "screens/SessionSetupTableViewController.h"
 
 void registerApplicationClasses() {
     ui::ClassBuilder<AppDelegate>().add();
@@ -63,6 +67,23 @@ void registerApplicationClasses() {
         .action("upvote:", &CommentController::upvote)
         .action("openCommentBar:", &CommentController::openCommentBar)
         .action("sendComment:", &CommentController::sendComment)
+        .add();
+    ui::ClassBuilder<SessionSetupTableViewController>("TableViewController")
+        .action("refreshFriends:", &SessionSetupTableViewController::refreshFriends)
+        .add();
+    ui::ClassBuilder<InvitesViewController>("TableViewController")
+        .outlet("inviteSwitch", &InvitesViewController::inviteSwitch)
+        .action("onSwitchSelected:", &InvitesViewController::onSwitchSelected)
+        .action("refreshInvites:", &InvitesViewController::refreshInvites)
+        .add();
+    ui::ClassBuilder<ProfileViewController>("TableViewController")
+        .outlet("nameLabel", &ProfileViewController::nameLabel)
+        .outlet("joinDateLabel", &ProfileViewController::joinDateLabel)
+        .outlet("iconImageView", &ProfileViewController::iconImageView)
+        .outlet("displaySwitch", &ProfileViewController::displaySwitch)
+        .action("switchSelected:", &ProfileViewController::switchSelected)
+        .action("refreshFriends:", &ProfileViewController::refreshFriends)
+        .action("upvote:", &ProfileViewController::upvote)
         .add();
     ui::ClassBuilder<FinishedSketchViewController>("TableViewController")
         .outlet("homeButton", &FinishedSketchViewController::homeButton)

@@ -1,0 +1,83 @@
+#include "screens/InvitesViewController.h"
+
+#include <algorithm>
+
+#include "model/SampleData.h"
+#include "platform/graphics/Font.h"
+#include "platform/lists/RefreshControl.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/SegmentedControl.h"
+#include "screens/RecordPicture.h"
+#include "screens/RowStyles.h"
+
+namespace {
+constexpr std::int64_t kPictureTag = 100;
+constexpr std::int64_t kSentenceTag = 11;
+}  // namespace
+
+bool InvitesViewController::showsFriends() const {
+    auto control = inviteSwitch.lock();
+    return control && control->selectedSegmentIndex() == 0;
+}
+
+const std::optional<std::vector<std::shared_ptr<Invite>>>& InvitesViewController::listShown() const {
+    return showsFriends() ? invites : anonymous;
+}
+
+void InvitesViewController::onSwitchSelected(const std::shared_ptr<ui::Object>&) { tableView()->reloadData(); }
+
+void InvitesViewController::viewDidLoad() {
+    TableViewController::viewDidLoad();
+    if (auto control = refreshControl())
+        control->addTarget(shared_from_this(), "refreshInvites:", ui::ControlEvent::ValueChanged);
+    view()->setBackgroundColor(ui::Color::colorWithWhiteAlpha(0.96, 1.0));
+    tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    refreshInvites(nullptr);
+}
+
+void InvitesViewController::refreshInvites(const std::shared_ptr<ui::Object>&) {
+    invites = readSampleData<Invite>("invites");
+    anonymous = readSampleData<Invite>("invites2");
+    tableView()->reloadData();
+    if (auto control = refreshControl()) control->endRefreshing();
+}
+
+std::int64_t InvitesViewController::numberOfSectionsInTableView(ui::TableView&) { return 1; }
+
+std::int64_t InvitesViewController::numberOfRowsInSection(ui::TableView&, std::int64_t) {
+    const auto& list = listShown();
+    return list ? static_cast<std::int64_t>(list->size()) : 0;
+}
+
+std::optional<std::string> InvitesViewController::titleForHeaderInSection(ui::TableView&, std::int64_t) {
+    return showsFriends() ? "Sketch with friends!" : "Sketch with the public!";
+}
+
+std::shared_ptr<ui::View> InvitesViewController::viewForHeaderInSection(ui::TableView& table, std::int64_t section) {
+    auto label = ui::Label::create();
+    label->setBackgroundColor(ui::Color::clearColor());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    if (auto font = ui::Font::fontWithName("Avenir Book", 17)) label->setFont(*font);
+    label->setTextColor(ui::Color::lightGrayColor());
+    label->setText(titleForHeaderInSection(table, section).value_or(""));
+    return label;
+}
+
+std::shared_ptr<ui::TableViewCell> InvitesViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                              const ui::IndexPath& indexPath) {
+    auto cell = table.dequeueReusableCellWithIdentifier("reuseIdentifier", indexPath);
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(kPictureTag));
+    cell->setBackgroundColor(ui::Color::clearColor());
+    applyAvatarRingStyle(*picture);
+    const auto& invite = (*listShown())[static_cast<std::size_t>(indexPath.row)];
+    if (auto sentence = std::dynamic_pointer_cast<ui::Label>(cell->viewWithTag(kSentenceTag)))
+        sentence->setText(showsFriends() ? invite->firstname + " invited you!" : "Created by " + invite->firstname);
+    showRecordPicture(invite, &Invite::preview, &Invite::loadPreview, picture);
+    const auto selected = table.indexPathsForSelectedRows();
+    const bool marked = std::find(selected.begin(), selected.end(), indexPath) != selected.end();
+    cell->setAccessoryType(marked ? ui::TableViewCell::AccessoryType::Checkmark : ui::TableViewCell::AccessoryType::None);
+    return cell;
+}
