@@ -7,15 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "app/ViewController.h"
+#include "drawing/WhiteboardViewController.h"
 #include "platform/controllers/NavigationController.h"
-#include "platform/views/BarButtonItem.h"
-#include "platform/views/NavigationItem.h"
 #include "platform/template/Storyboard.h"
+#include "platform/views/BarButtonItem.h"
 #include "platform/views/Button.h"
 #include "platform/views/NavigationBar.h"
+#include "platform/views/NavigationItem.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
 #include "screens/FeedTableViewController.h"
+#include "support/ShippedTemplate.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -68,26 +70,25 @@ TEST_F(StartFlowTest, TheBeginButtonPutsTheFeedInPlaceOfTheStartScreen) {
         << "the feed is the first screen: nothing to go back to";
 }
 
-// The turn is reached from the feed and leads back to it; so does the
-// finished screen's Home, which pops to the first screen.
-TEST_F(StartFlowTest, TheNewSketchButtonLeadsToTheTurnAndBackReturnsToTheFeed) {
-    ToolkitEnvironment::tap(*start->beginButton.lock());
-    ASSERT_TRUE(ToolkitEnvironment::settle());
-    auto feed = std::dynamic_pointer_cast<FeedTableViewController>(navigation->topViewController());
+// The turn is reached from the feed through the session setup, which it
+// replaces, so going back leads to the feed; so does the finished screen's
+// Home, which pops to the first screen.
+TEST_F(StartFlowTest, TheTurnTakesTheSessionSetupsPlaceAndBackReturnsToTheFeed) {
+    auto turn = test::openTurnScreen();
+    ASSERT_TRUE(turn.turn);
+    ASSERT_EQ(turn.navigation->viewControllers().size(), 2u);
+    auto feed = std::dynamic_pointer_cast<FeedTableViewController>(turn.navigation->viewControllers()[0]);
     ASSERT_TRUE(feed);
-    ToolkitEnvironment::tap(*feed->newSketchButton.lock());
-    ASSERT_TRUE(ToolkitEnvironment::settle());
-    ASSERT_EQ(navigation->viewControllers().size(), 2u);
-    auto turn = navigation->topViewController();
-    EXPECT_EQ(turn->sceneId(), "whiteboard");
-    EXPECT_EQ(turn->view()->backgroundColor(), ui::Color::whiteColor());
-    EXPECT_EQ(turn->view()->frame(), (ui::Rect{0, 44, 375, 623}));
-    EXPECT_EQ(navigation->navigationBar()->backButton()->currentTitle(), "Sketches");
+    EXPECT_EQ(turn.turn->sceneId(), "whiteboard");
+    EXPECT_EQ(turn.turn->view()->backgroundColor(), ui::Color::whiteColor());
+    EXPECT_EQ(turn.turn->view()->frame(), (ui::Rect{0, 44, 375, 623}));
+    EXPECT_TRUE(turn.navigation->isToolbarHidden()) << "the setup's toolbar went with it";
+    EXPECT_EQ(turn.navigation->navigationBar()->backButton()->currentTitle(), "Feed");
     EXPECT_EQ(feed->view()->window(), nullptr);
 
-    ToolkitEnvironment::tap(*navigation->navigationBar()->backButton());
+    ToolkitEnvironment::tap(*turn.navigation->navigationBar()->backButton());
     ASSERT_TRUE(ToolkitEnvironment::settle());
-    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{feed}));
+    EXPECT_EQ(turn.navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{feed}));
     EXPECT_EQ(feed->view()->frame(), (ui::Rect{0, 44, 375, 623}));
 }
 

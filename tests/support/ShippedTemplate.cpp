@@ -7,10 +7,14 @@
 #include "app/ViewController.h"
 #include "drawing/WhiteboardViewController.h"
 #include "platform/controllers/NavigationController.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
 #include "platform/template/Storyboard.h"
+#include "platform/views/BarButtonItem.h"
 #include "platform/views/Button.h"
 #include "platform/views/Window.h"
 #include "screens/FeedTableViewController.h"
+#include "screens/SessionSetupTableViewController.h"
 #include "support/TestRunLoop.h"
 #include "support/ToolkitEnvironment.h"
 
@@ -44,6 +48,20 @@ FeedScreen openFeed() {
     return screen;
 }
 
+std::shared_ptr<SessionSetupTableViewController> openSessionSetup(const FeedScreen& feed) {
+    ToolkitEnvironment::tap(*feed.feed->newSketchButton.lock());
+    if (!ToolkitEnvironment::settle()) ADD_FAILURE() << "the session setup did not settle";
+    auto setup = std::dynamic_pointer_cast<SessionSetupTableViewController>(feed.navigation->topViewController());
+    if (!setup) ADD_FAILURE() << "the new sketch button did not lead to the session setup";
+    return setup;
+}
+
+std::shared_ptr<ui::BarButtonItem> letsDrawItem(const SessionSetupTableViewController& setup) {
+    for (const auto& item : setup.toolbarItems())
+        if (item->title() == "Let's draw!") return item;
+    return nullptr;
+}
+
 TurnScreen openTurnScreen() {
     TurnScreen screen;
     auto feed = openFeed();
@@ -51,10 +69,20 @@ TurnScreen openTurnScreen() {
     screen.navigation = feed.navigation;
     screen.window = feed.window;
     if (!feed.feed) return screen;
-    ToolkitEnvironment::tap(*feed.feed->newSketchButton.lock());
-    if (!ToolkitEnvironment::settle()) ADD_FAILURE() << "the push of the turn screen did not settle";
+    auto setup = openSessionSetup(feed);
+    if (!setup) return screen;
+    // A friend chosen brings up the toolbar that starts the turn.
+    ToolkitEnvironment::tap(*setup->tableView()->cellForRowAtIndexPath({1, 0}));
+    if (!ToolkitEnvironment::settle()) ADD_FAILURE() << "choosing a friend did not settle";
+    auto start = letsDrawItem(*setup);
+    if (!start || !start->view()) {
+        ADD_FAILURE() << "the session setup shows no \"Let's draw!\" button";
+        return screen;
+    }
+    ToolkitEnvironment::tap(*start->view());
+    if (!ToolkitEnvironment::settle()) ADD_FAILURE() << "the turn screen did not settle";
     screen.turn = std::dynamic_pointer_cast<WhiteboardViewController>(screen.navigation->topViewController());
-    if (!screen.turn) ADD_FAILURE() << "the new sketch button did not lead to the turn screen";
+    if (!screen.turn) ADD_FAILURE() << "\"Let's draw!\" did not lead to the turn screen";
     return screen;
 }
 

@@ -3,12 +3,14 @@
 #include <memory>
 
 namespace ui {
+class BarButtonItem;
 class NavigationController;
 class Storyboard;
 class ViewController;
 class Window;
 }  // namespace ui
 class FeedTableViewController;
+class SessionSetupTableViewController;
 class WhiteboardViewController;
 
 namespace test {
@@ -30,9 +32,13 @@ struct FeedScreen {
 };
 FeedScreen openFeed();
 
-// The turn screen as a player reaches it: the template's first screen in a
-// window, its begin button tapped, then the feed's new sketch button, the
-// push settled.
+// The session setup reached from `feed` by its new sketch button, settled.
+std::shared_ptr<SessionSetupTableViewController> openSessionSetup(const FeedScreen& feed);
+// The setup's toolbar item that starts the turn.
+std::shared_ptr<ui::BarButtonItem> letsDrawItem(const SessionSetupTableViewController& setup);
+
+// The turn screen as a player reaches it: the feed, its new sketch button,
+// the first friend chosen on the session setup, then "Let's draw!", settled.
 struct TurnScreen {
     std::shared_ptr<ui::Storyboard> board;
     std::shared_ptr<ui::NavigationController> navigation;

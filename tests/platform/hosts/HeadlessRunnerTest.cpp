@@ -177,15 +177,16 @@ TEST_F(HeadlessRunnerTest, TapTextFindsShownTextOnly) {
     EXPECT_FALSE(fs::exists(out() / "never.png")) << "nothing runs after a failed command";
 }
 
-TEST_F(HeadlessRunnerTest, BeginLeadsToTheFeedWhichLeadsToTheTurnAndBack) {
-    auto result = run("tap-text Begin\nsettle\ndump feed\ntap-outlet newSketchButton\nsettle\ndump turn\n"
-                      "back\nsettle\ndump back\n");
+TEST_F(HeadlessRunnerTest, BeginLeadsToTheFeedWhichLeadsThroughTheSetupToTheTurnAndBack) {
+    auto result = run("tap-text Begin\nsettle\ndump feed\ntap-outlet newSketchButton\nsettle\ntap-row 1 0\nsettle\n"
+                      "tap-text Let's draw!\nsettle\ndump turn\nback\nsettle\ndump back\n");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const auto feed = dump("feed");
     EXPECT_EQ(feed["stack"], nlohmann::json::array({"FeedTableViewController"})) << "the feed took the start's place";
     EXPECT_EQ(findOutlet(feed["root"], "beginButton"), nullptr) << "the start screen left the window";
     const auto turn = dump("turn");
-    EXPECT_EQ(turn["stack"], nlohmann::json::array({"FeedTableViewController", "WhiteboardViewController"}));
+    EXPECT_EQ(turn["stack"], nlohmann::json::array({"FeedTableViewController", "WhiteboardViewController"}))
+        << "the turn took the setup's place";
     EXPECT_EQ(turn["presented"], nlohmann::json::array());
     const auto back = dump("back");
     EXPECT_EQ(back["stack"], nlohmann::json::array({"FeedTableViewController"}));
