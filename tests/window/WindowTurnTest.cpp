@@ -1,5 +1,6 @@
 // Tenlines in a real window on a virtual X display: the mouse goes through
-// the feed to the turn screen, draws on it and opens the colour picker. Needs
+// the feed and the session setup to the turn screen, draws on it and opens
+// the colour picker; and it opens a sketch of the feed and goes back. Needs
 // Xvfb, xdotool and ImageMagick's import; skipped, saying so, where they are
 // missing or the display does not start.
 #include <signal.h>
@@ -17,11 +18,17 @@
 
 #include "drawing/Palette.h"
 #include "drawing/WhiteboardViewController.h"
+#include "platform/controllers/NavigationController.h"
 #include "platform/graphics/Image.h"
+#include "platform/lists/TableView.h"
+#include "platform/lists/TableViewCell.h"
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/Button.h"
+#include "platform/views/NavigationBar.h"
+#include "platform/views/Toolbar.h"
 #include "platform/views/Window.h"
 #include "screens/FeedTableViewController.h"
+#include "screens/SessionSetupTableViewController.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
 #include "support/ShippedTemplate.h"
@@ -33,10 +40,15 @@ namespace fs = std::filesystem;
 using test::ChildProcess;
 using test::ToolkitEnvironment;
 
-// Where the turn screen's parts lie in the window, in points, worked out by
+// Where the parts a user clicks lie in the window, in points, worked out by
 // laying the same template out in this process.
 struct TurnLayout {
     ui::Rect newSketchButton;
+    ui::Rect firstSketchPicture;
+    ui::Rect firstFriendRow;
+    ui::Rect letsDrawButton;
+    ui::Rect toolbar;
+    ui::Rect backButton;
     ui::Rect colorButton;
     ui::Rect undoButton;
     ui::Point canvasOrigin;
@@ -44,13 +56,23 @@ struct TurnLayout {
 
 TurnLayout layOutTurn() {
     const auto inWindow = [](const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    TurnLayout layout;
     const auto feed = test::openFeed();
-    const ui::Rect newSketch = inWindow(*feed.feed->newSketchButton.lock());
+    layout.newSketchButton = inWindow(*feed.feed->newSketchButton.lock());
+    layout.firstSketchPicture = inWindow(*feed.feed->tableView()->cellForRowAtIndexPath({0, 0})->viewWithTag(10));
+    const auto setup = test::openSessionSetup(feed);
+    layout.firstFriendRow = inWindow(*setup->tableView()->cellForRowAtIndexPath({1, 0}));
+    ToolkitEnvironment::tap(layout.firstFriendRow.center());
+    ToolkitEnvironment::settle();
+    layout.letsDrawButton = inWindow(*test::letsDrawItem(*setup)->view());
+    layout.toolbar = inWindow(*feed.navigation->toolbar());
+    layout.backButton = inWindow(*feed.navigation->navigationBar()->backButton());
     ToolkitEnvironment::removeAllWindows();
     const auto screen = test::openTurnScreen();
     const auto& turn = *screen.turn;
-    TurnLayout layout{newSketch, inWindow(*turn.colorPickerButton.lock()->view()), inWindow(*turn.undoButton.lock()),
-                      screen.turn->view()->convertPointToView({0, 0}, nullptr)};
+    layout.colorButton = inWindow(*turn.colorPickerButton.lock()->view());
+    layout.undoButton = inWindow(*turn.undoButton.lock());
+    layout.canvasOrigin = screen.turn->view()->convertPointToView({0, 0}, nullptr);
     ToolkitEnvironment::removeAllWindows();
     return layout;
 }
@@ -146,6 +168,24 @@ protected:
         return count;
     }
 
+    // Begin on the start screen, then waits for the feed: its new sketch
+    // button has the begin button's colour, and the begin button's place
+    // shows a sketch card by then.
+    void openFeed() {
+        ASSERT_TRUE(eventually([&] { return shows({187, 445}, kPurple); })) << "the start screen never showed";
+        click({187, 445});
+        ASSERT_TRUE(eventually([&] {
+            return shows(layout_.newSketchButton.center(), kPurple) && !shows({187, 445}, kPurple);
+        })) << "the feed never showed";
+    }
+    void click(ui::Point p) {
+        moveTo(p);
+        mouse({"click", "1"});
+    }
+    // The toolbar's left end, where no item sits, shows the bars' colour.
+    bool toolbarShown() { return shows({layout_.toolbar.minX() + 4, layout_.toolbar.midY()}, kPurple); }
+
+    static constexpr ui::Color kPurple{0.46, 0.43, 0.81, 1};
     test::ScratchDirectory scratch_, config_;
     std::string display_, windowId_;
     std::unique_ptr<ChildProcess> xvfb_, app_;
@@ -154,18 +194,15 @@ protected:
 };
 
 TEST_F(WindowTurnTest, TheMouseDrawsOnTheTurnScreenAndOpensTheColourPicker) {
-    const ui::Color beginColor(0.46, 0.43, 0.81, 1);
-    ASSERT_TRUE(eventually([&] { return shows({187, 445}, beginColor); })) << "the start screen never showed";
-    moveTo({187, 445});
-    mouse({"click", "1"});
-    // The feed's new sketch button has the begin button's colour; the begin
-    // button's place shows a sketch card by then.
-    ASSERT_TRUE(eventually([&] {
-        return shows(layout_.newSketchButton.center(), beginColor) && !shows({187, 445}, beginColor);
-    })) << "the feed never showed";
-    moveTo(layout_.newSketchButton.center());
-    mouse({"click", "1"});
-    ASSERT_TRUE(eventually([&] { return shows(layout_.undoButton.center(), beginColor); }))
+    openFeed();
+    click(layout_.newSketchButton.center());
+    // A friend chosen on the session setup brings up the toolbar that starts the turn.
+    ASSERT_TRUE(grabAtRest()) << "the session setup never came to rest";
+    click(layout_.firstFriendRow.center());
+    ASSERT_TRUE(eventually([&] { return toolbarShown(); })) << "choosing a friend did not show the toolbar";
+    ASSERT_TRUE(grabAtRest());
+    click(layout_.letsDrawButton.center());
+    ASSERT_TRUE(eventually([&] { return shows(layout_.undoButton.center(), kPurple); }))
         << "the turn screen never showed";
 
     // A stroke from left to right across the canvas, the button held down so
@@ -213,6 +250,21 @@ TEST_F(WindowTurnTest, TheMouseDrawsOnTheTurnScreenAndOpensTheColourPicker) {
     app_->signal(SIGTERM);
     EXPECT_EQ(app_->wait(), 0) << app_->err();
     EXPECT_NE(app_->err().find("frames presented"), std::string::npos) << app_->err();
+}
+
+// A sketch of the feed opens its detail, whose comment bar is the toolbar;
+// the back button returns to the feed, which hides it.
+TEST_F(WindowTurnTest, ASketchOfTheFeedOpensAndBackReturns) {
+    openFeed();
+    click(layout_.firstSketchPicture.center());
+    ASSERT_TRUE(eventually([&] { return toolbarShown(); })) << "the sketch detail never showed its comment bar";
+    ASSERT_TRUE(grabAtRest());
+    click(layout_.backButton.center());
+    ASSERT_TRUE(eventually([&] {
+        return !toolbarShown() && shows(layout_.newSketchButton.center(), kPurple);
+    })) << "back did not return to the feed";
+    app_->signal(SIGTERM);
+    EXPECT_EQ(app_->wait(), 0) << app_->err();
 }
 
 }  // namespace
