@@ -193,6 +193,23 @@ TEST_F(HeadlessRunnerTest, BeginLeadsToTheFeedWhichLeadsThroughTheSetupToTheTurn
     EXPECT_TRUE(findOutlet(back["root"], "newSketchButton"));
 }
 
+// The whole loop a player goes round: feed, new sketch, setup, turn,
+// finished, home, and the feed again.
+TEST_F(HeadlessRunnerTest, TheWholeLoopComesBackToTheFeed) {
+    auto result = run("tap-text Begin\nsettle\ntap-outlet newSketchButton\nsettle\ntap-row 1 0\nsettle\n"
+                      "tap-text Let's draw!\nsettle\ndrag 60 300 200 320 300 300\nsettle\n"
+                      "tap-outlet submitButton\nsettle\ntap-text Yep!\nsettle\ndump finished\n"
+                      "tap-outlet homeButton\nsettle\ndump home\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(dump("finished")["stack"],
+              nlohmann::json::array({"FeedTableViewController", "WhiteboardViewController",
+                                     "FinishedSketchViewController"}));
+    const auto home = dump("home");
+    EXPECT_EQ(home["stack"], nlohmann::json::array({"FeedTableViewController"}));
+    EXPECT_EQ(home["toolbarHidden"], true);
+    EXPECT_TRUE(findOutlet(home["root"], "newSketchButton"));
+}
+
 TEST_F(HeadlessRunnerTest, QuitStopsBeforeLaterCommands) {
     auto result = run("screenshot first\nquit\ntap-text Nothing here\nscreenshot second\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
