@@ -16,8 +16,7 @@ void FeedTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
     if (auto control = refreshControl())
         control->addTarget(shared_from_this(), "refreshFeed:", ui::ControlEvent::ValueChanged);
-    view()->setBackgroundColor(ui::Color::colorWithWhiteAlpha(0.96, 1.0));
-    tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    applyListScreenStyle(*tableView());
     applyRoundButtonStyle(*newSketchButton.lock(), *view());
     feedItems = readSampleData<Sketch>("feed");
     tableView()->reloadData();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/Artist.h"
-#include "platform/controllers/TableViewController.h"
+#include "screens/FriendPickerTableViewController.h"
 #include "platform/graphics/Image.h"
 
 namespace ui {
@@ -16,9 +16,9 @@ class ImageView;
 // The end of a turn: the rendered drawing, a row to give the sketch a title,
 // and the sketch buddies (from "friends2") to add as friends, each marked
 // with a check while selected. The home button returns to the first screen.
-class FinishedSketchViewController : public ui::TableViewController {
+class FinishedSketchViewController : public FriendPickerTableViewController {
 public:
-    using TableViewController::TableViewController;
+    using FriendPickerTableViewController::FriendPickerTableViewController;
 
     std::optional<std::vector<std::shared_ptr<Artist>>> artists;
     std::weak_ptr<ui::Button> homeButton;
@@ -30,18 +30,13 @@ public:
     // Pops the navigation stack to its first screen; nothing outside one.
     virtual void goHome(const std::shared_ptr<ui::Object>& sender);
 
-    virtual std::shared_ptr<ui::TableViewCell> textCellForIndexPath(const ui::IndexPath& indexPath);
-    virtual std::shared_ptr<ui::TableViewCell> friendCellForIndexPath(const ui::IndexPath& indexPath);
-    virtual void addCheckMarkToCell(ui::TableViewCell& cell, bool animated);
-    virtual void removeCheckMarkFromCell(ui::TableViewCell& cell, bool animated);
-
     std::int64_t numberOfSectionsInTableView(ui::TableView& table) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& table, std::int64_t section) override;
-    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, std::int64_t section) override;
     double heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::int64_t numberOfRowsInSection(ui::TableView& table, std::int64_t section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
                                                              const ui::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    void didDeselectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+protected:
+    const std::optional<std::vector<std::shared_ptr<Artist>>>& people() const override { return artists; }
 };

@@ -33,8 +33,7 @@ void InvitesViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
     if (auto control = refreshControl())
         control->addTarget(shared_from_this(), "refreshInvites:", ui::ControlEvent::ValueChanged);
-    view()->setBackgroundColor(ui::Color::colorWithWhiteAlpha(0.96, 1.0));
-    tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    applyListScreenStyle(*tableView());
     refreshInvites(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/RowStyles.h"
 
 #include "platform/graphics/Font.h"
+#include "platform/lists/TableView.h"
 #include "platform/views/Label.h"
 
 void applyAvatarRingStyle(ui::View& avatar) {
@@ -20,6 +21,11 @@ void applyRoundButtonStyle(ui::View& button, const ui::View& screen) {
     button.setClipsToBounds(true);
     button.layer().setCornerRadius(65);
     button.setCenter({screen.frame().width() / 2, button.center().y});
+}
+
+void applyListScreenStyle(ui::TableView& table) {
+    table.setBackgroundColor(ui::Color::colorWithWhiteAlpha(0.96, 1.0));
+    table.setSeparatorStyle(ui::TableView::SeparatorStyle::None);
 }
 
 std::shared_ptr<ui::Label> makeSectionHeaderLabel(const std::optional<std::string>& title) {

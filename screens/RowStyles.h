@@ -6,6 +6,7 @@
 
 namespace ui {
 class Label;
+class TableView;
 class View;
 }  // namespace ui
 
@@ -18,6 +19,9 @@ void applySketchFrameStyle(ui::View& picture);
 // A big round button: corner radius 65, content clipped, centred
 // horizontally in `screen` (its vertical centre stays where it was).
 void applyRoundButtonStyle(ui::View& button, const ui::View& screen);
+// A list screen of the social screens: grey 0.96 behind the rows, no
+// separators. `table` is the screen's root view.
+void applyListScreenStyle(ui::TableView& table);
 // A new section header: the title centred in dark grey, AmaticSC-Bold 30;
 // no text without a title. The table sizes it.
 std::shared_ptr<ui::Label> makeSectionHeaderLabel(const std::optional<std::string>& title);

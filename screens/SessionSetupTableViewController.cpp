@@ -5,17 +5,13 @@
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
-#include "screens/AvatarRow.h"
-#include "screens/CheckMarkDecoration.h"
 #include "screens/RowStyles.h"
-#include "screens/TitleRow.h"
 
 void SessionSetupTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
     if (auto control = refreshControl())
         control->addTarget(shared_from_this(), "refreshFriends:", ui::ControlEvent::ValueChanged);
-    view()->setBackgroundColor(ui::Color::colorWithWhiteAlpha(0.96, 1.0));
-    tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    applyListScreenStyle(*tableView());
     refreshFriends(nullptr);
     tableView()->setAllowsMultipleSelection(true);
 }
@@ -30,28 +26,9 @@ void SessionSetupTableViewController::viewWillAppear(bool) {
     if (auto navigation = navigationController()) navigation->setToolbarHidden(true, true);
 }
 
-std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::textCellForIndexPath(
-    const ui::IndexPath& indexPath) {
-    return dequeueTitleRow(*tableView(), indexPath);
-}
-
 std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::switchCellForIndexPath(
     const ui::IndexPath& indexPath) {
     return tableView()->dequeueReusableCellWithIdentifier("switchCell", indexPath);
-}
-
-std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::friendCellForIndexPath(
-    const ui::IndexPath& indexPath) {
-    const auto& artist = (*friends)[static_cast<std::size_t>(indexPath.row)];
-    return dequeueMarkedAvatarRow(*tableView(), indexPath, artist, artist->firstname, &Artist::icon, &Artist::loadIcon);
-}
-
-void SessionSetupTableViewController::addCheckMarkToCell(ui::TableViewCell& cell, bool animated) {
-    addCheckMarkDecoration(cell, animated);
-}
-
-void SessionSetupTableViewController::removeCheckMarkFromCell(ui::TableViewCell& cell, bool) {
-    removeCheckMarkDecoration(cell);
 }
 
 std::int64_t SessionSetupTableViewController::numberOfSectionsInTableView(ui::TableView&) { return 2; }
@@ -59,11 +36,6 @@ std::int64_t SessionSetupTableViewController::numberOfSectionsInTableView(ui::Ta
 std::optional<std::string> SessionSetupTableViewController::titleForHeaderInSection(ui::TableView&,
                                                                                     std::int64_t section) {
     return section == 0 ? "Add title" : "Invite some friends";
-}
-
-std::shared_ptr<ui::View> SessionSetupTableViewController::viewForHeaderInSection(ui::TableView& table,
-                                                                                std::int64_t section) {
-    return makeSectionHeaderLabel(titleForHeaderInSection(table, section));
 }
 
 double SessionSetupTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
@@ -83,15 +55,15 @@ std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::cellForRowAt
 }
 
 void SessionSetupTableViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
-    if (indexPath.section != 1) return;
-    if (auto cell = table.cellForRowAtIndexPath(indexPath)) addCheckMarkToCell(*cell, true);
+    if (indexPath.section != kPeopleSection) return;
+    FriendPickerTableViewController::didSelectRowAtIndexPath(table, indexPath);
     if (auto navigation = navigationController()) navigation->setToolbarHidden(false, true);
 }
 
 void SessionSetupTableViewController::didDeselectRowAtIndexPath(ui::TableView& table,
                                                                 const ui::IndexPath& indexPath) {
-    if (indexPath.section != 1) return;
-    if (auto cell = table.cellForRowAtIndexPath(indexPath)) removeCheckMarkFromCell(*cell, true);
+    if (indexPath.section != kPeopleSection) return;
+    FriendPickerTableViewController::didDeselectRowAtIndexPath(table, indexPath);
     if (!table.indexPathsForSelectedRows().empty()) return;
     if (auto navigation = navigationController()) navigation->setToolbarHidden(true, true);
 }
