@@ -138,6 +138,8 @@ void GraphicsContext::saveGState() { cairo_save(cairo_); }
 void GraphicsContext::restoreGState() { cairo_restore(cairo_); }
 void GraphicsContext::translateCTM(double dx, double dy) { cairo_translate(cairo_, dx, dy); }
 
+void GraphicsContext::scaleCTM(double sx, double sy) { cairo_scale(cairo_, sx, sy); }
+
 void GraphicsContext::clipToRect(const Rect& rect) {
     cairo_new_path(cairo_);
     cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());

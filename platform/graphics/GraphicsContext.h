@@ -30,6 +30,8 @@ public:
     void saveGState();
     void restoreGState();
     void translateCTM(double dx, double dy);
+    // Scales user space by `sx` and `sy` about its origin.
+    void scaleCTM(double sx, double sy);
     void clipToRect(const Rect& rect);
     // The bounding box of the current clip, in user space.
     Rect clipBounds() const;

@@ -12,7 +12,7 @@ namespace ui {
 class View;
 
 // Runs view-property animations. Inside an animation block, setting a view's
-// frame, centre, alpha or bounds origin records where it was on screen; the model value
+// frame, centre, alpha or bounds (origin and size) records where it was on screen; the model value
 // changes at once and the presentation moves from the old to the new value
 // over the duration (ease in, ease out) as the run loop's clock advances.
 class Animator {

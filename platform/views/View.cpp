@@ -12,6 +12,42 @@
 
 namespace ui {
 
+Rect rectPlacingContent(Size content, const Rect& area, ContentMode mode) {
+    const Rect& b = area;
+    const Size& s = content;
+    auto scaled = [&](double factor) {
+        Size size{s.width * factor, s.height * factor};
+        return Rect(b.midX() - size.width / 2, b.midY() - size.height / 2, size.width, size.height);
+    };
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw: return b;
+    case ContentMode::ScaleAspectFit: return scaled(std::min(b.width() / s.width, b.height() / s.height));
+    case ContentMode::ScaleAspectFill: return scaled(std::max(b.width() / s.width, b.height() / s.height));
+    case ContentMode::Center: return scaled(1);
+    case ContentMode::Top: return {b.midX() - s.width / 2, b.minY(), s.width, s.height};
+    case ContentMode::Bottom: return {b.midX() - s.width / 2, b.maxY() - s.height, s.width, s.height};
+    case ContentMode::Left: return {b.minX(), b.midY() - s.height / 2, s.width, s.height};
+    case ContentMode::Right: return {b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height};
+    case ContentMode::TopLeft: return {b.minX(), b.minY(), s.width, s.height};
+    case ContentMode::TopRight: return {b.maxX() - s.width, b.minY(), s.width, s.height};
+    case ContentMode::BottomLeft: return {b.minX(), b.maxY() - s.height, s.width, s.height};
+    case ContentMode::BottomRight: return {b.maxX() - s.width, b.maxY() - s.height, s.width, s.height};
+    }
+    return b;
+}
+
+namespace {
+// Runs `fill` over `area` (user space). Cairo's antialiased curves change with
+// the clip, so rounded shapes are filled in tiles; straight ones keep their
+// pixels under any clip and are filled directly.
+void fillRounded(GraphicsContext& context, const Rect& area, double radius,
+                 const std::function<void(GraphicsContext&)>& fill) {
+    if (radius > 0) context.drawInTiles(area, [&](GraphicsContext& tile, const Rect&) { fill(tile); });
+    else fill(context);
+}
+}  // namespace
+
 View::View(const Rect& frame)
     : bounds_({0, 0}, frame.size), center_(frame.center()), layer_(*this) {}
 
@@ -45,10 +81,12 @@ void View::setBounds(const Rect& bounds) {
     damageVisualExtent();
     bool resized = bounds.size != bounds_.size;
     bool moved = bounds.origin != bounds_.origin;
+    const Rect oldFrame = presentationFrame();
     bounds_ = bounds;
     // The centre stays; the frame grows or shrinks around it.
     center_ = frameNow.center();
     if (moved) Animator::shared().viewBoundsOriginChanged(*this, oldOrigin);
+    if (resized) Animator::shared().viewFrameChanged(*this, oldFrame);
     damageVisualExtent();
     if (resized) setNeedsLayout();
 }
@@ -252,6 +290,9 @@ Rect View::roundedOutToTiles(const Rect& rect, const Window& root) const {
     const Rect shown = shownBounds();
     const Rect drawn = rect.intersection(shown);
     if (drawn.isEmpty()) return rect;
+    // While its size animates, its tiles are laid over the drawing as placed
+    // in the bounds on show; all of them are damaged then.
+    if (showsOtherSize()) return rect.united(shown);
     // Own space to screen points as painted now, window included; times the
     // scale, that is where drawInTiles finds the shown bounds on the device.
     Point offset;
@@ -318,42 +359,56 @@ void View::paintContents(GraphicsContext& context) const {
     const double radius = layer_.cornerRadius();
     const Rect shown = shownBounds();
     if (backgroundColor_ && backgroundColor_->alpha() > 0 && clip.intersects(shown)) {
-        context.setFillColor(*backgroundColor_);
-        context.beginPath();
-        context.addRoundedRect(shown, radius);
-        context.fillPath();
+        fillRounded(context, shown, radius, [&](GraphicsContext& into) {
+            into.setFillColor(*backgroundColor_);
+            into.beginPath();
+            into.addRoundedRect(shown, radius);
+            into.fillPath();
+        });
     }
     context.saveGState();
     if (layer_.masksToBounds()) context.clipToRoundedRect(shown, radius);
     Rect dirty = context.clipBounds();
     if (!dirty.isEmpty()) {
-        if (dirty.intersects(shown)) {
-            // A view's own drawing stays inside its bounds, as its damage does.
-            context.saveGState();
-            context.clipToRect(shown);
-            auto* self = const_cast<View*>(this);
-            if (drawsInTiles_)
-                context.drawInTiles(shown, [self](GraphicsContext& tile, const Rect& tileRect) {
-                    self->drawRect(tile, tileRect);
-                });
-            else
-                self->drawRect(context, dirty.intersection(shown));
-            context.restoreGState();
-        }
+        if (dirty.intersects(shown)) drawContent(context, shown, dirty.intersection(shown));
         for (const auto& subview : subviews_)
             if (subview->paintedExtent().intersects(dirty)) subview->paint(context);
     }
     context.restoreGState();
     const double border = layer_.borderWidth();
     if (border > 0 && clip.intersects(shown)) {
-        // The ring between the rounded bounds and the rounded inner edge, filled
-        // rather than stroked: Cairo fills cut by a clip keep their pixels.
-        context.setFillColor(layer_.borderColor());
-        context.beginPath();
-        context.addRoundedRect(shown, radius);
-        context.addRoundedRect(shown.insetBy(border, border), std::max(0.0, radius - border));
-        context.fillPathEvenOdd();
+        // The ring between the rounded bounds and the rounded inner edge.
+        fillRounded(context, shown, radius, [&](GraphicsContext& into) {
+            into.setFillColor(layer_.borderColor());
+            into.beginPath();
+            into.addRoundedRect(shown, radius);
+            into.addRoundedRect(shown.insetBy(border, border), std::max(0.0, radius - border));
+            into.fillPathEvenOdd();
+        });
     }
+}
+
+void View::drawContent(GraphicsContext& context, const Rect& shown, const Rect& dirty) const {
+    // A view's own drawing stays inside its bounds, as its damage does.
+    context.saveGState();
+    context.clipToRect(shown);
+    Rect area = shown, dirtyInArea = dirty;
+    if (showsOtherSize()) {
+        // Nothing was laid out in bounds without area.
+        area = Rect(presentationBoundsOrigin(), bounds_.size);
+        if (area.isEmpty()) return context.restoreGState();
+        const Rect placed = rectPlacingContent(area.size, shown, contentMode_);
+        context.translateCTM(placed.minX(), placed.minY());
+        context.scaleCTM(placed.width() / area.width(), placed.height() / area.height());
+        context.translateCTM(-area.minX(), -area.minY());
+        dirtyInArea = context.clipBounds().intersection(area);
+    }
+    auto* self = const_cast<View*>(this);
+    if (drawsInTiles_)
+        context.drawInTiles(area, [self](GraphicsContext& tile, const Rect& tileRect) { self->drawRect(tile, tileRect); });
+    else
+        self->drawRect(context, dirtyInArea);
+    context.restoreGState();
 }
 
 void View::setNeedsLayout() { needsLayout_ = true; }

@@ -36,6 +36,11 @@ enum class ContentMode {
     BottomRight = 12,
 };
 
+// Where content of size `content` goes in `area` for `mode`, in the space of
+// `area`: an image view places its picture so, and a view whose size animates
+// places the drawing it made for its model size in the size on show.
+Rect rectPlacingContent(Size content, const Rect& area, ContentMode mode);
+
 // A rectangle of the screen that draws itself and holds subviews. A parent
 // owns its subviews; `superview()` is a plain back pointer, cleared on removal.
 //
@@ -199,6 +204,14 @@ private:
     // origin and an animated resize their size, and drawing and damage both
     // stay inside them.
     Rect shownBounds() const;
+    // Whether the size on show differs from the model size, as while a resize
+    // animates.
+    bool showsOtherSize() const { return presentationFrame().size != bounds_.size; }
+    // Draws the view's own content clipped to the bounds as shown, `shown`,
+    // where `dirty` needs it (both own space). While the size on show differs
+    // from the model size, drawRect still lays out in the model bounds and
+    // that drawing is placed in `shown` by the content mode.
+    void drawContent(GraphicsContext& context, const Rect& shown, const Rect& dirty) const;
     void tintColorDidChangeRecursive();
 
     Rect bounds_;

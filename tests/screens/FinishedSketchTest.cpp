@@ -1,6 +1,8 @@
 // The finished-sketch screen from the shipped template, on a navigation stack.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/Screen.h"
 #include "platform/views/Window.h"
 #include "screens/CheckMarkDecoration.h"
 #include "screens/FinishedSketchViewController.h"
@@ -173,6 +176,88 @@ TEST_F(FinishedSketchTest, SelectingGrowsTheCheckMarkAndDeselectingRemovesItAtOn
     ToolkitEnvironment::tap(*cell);
     EXPECT_TRUE(avatar->subviews().empty());
     EXPECT_FALSE(cell->accessoryView());
+}
+
+bool isWhite(const ui::Color& color) { return color.red() > 0.8 && color.green() > 0.8 && color.blue() > 0.8; }
+
+// What the growing mark shows around the avatar's centre `middle` (screen
+// points), against the picture before it came. The centre lies on a device
+// pixel edge, so the pixels under offsets (x, y) and (-x, -y) mirror each
+// other when both are an odd number of quarter points.
+struct MarkPixels {
+    // Whether the pixel under the point `offset` from the middle changed
+    // markedly: the dark disc or the white check is over it.
+    bool covered(ui::Point offset) const {
+        const ui::Point p{middle.x + offset.x, middle.y + offset.y};
+        return !test::nearColor(test::colorAtPoint(now, p), test::colorAtPoint(before, p), 0.1);
+    }
+    // The box of the pixels that turned white, in points from the middle.
+    ui::Rect whiteBox() const {
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (double y = -49.75; y < 50; y += 0.5)
+            for (double x = -49.75; x < 50; x += 0.5) {
+                const ui::Point p{middle.x + x, middle.y + y};
+                if (!isWhite(test::colorAtPoint(now, p)) || isWhite(test::colorAtPoint(before, p))) continue;
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        return left > right ? ui::Rect{} : ui::Rect{left, top, right - left, bottom - top};
+    }
+    const ui::Image& before;
+    const ui::Image& now;
+    ui::Point middle;
+};
+
+TEST_F(FinishedSketchTest, TheMarkGrowsAsACentredDiscWithTheCheckInItsMiddle) {
+    auto cell = buddyRow(1);
+    auto avatar = avatarOf(*cell);
+    // The avatars' pictures are on show before the mark comes.
+    test::TestRunLoop::runUntilIdle();
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ui::Screen& screen = ui::Screen::mainScreen();
+    screen.displayAll();
+    const auto before = screen.snapshot();
+    const ui::Point middle = avatar->convertPointToView(avatar->bounds().center(), nullptr);
+    const double checkWidth = ui::Image::imageNamed("checkmark.png")->size().width;
+
+    ToolkitEnvironment::tap(*cell);
+    auto check = avatar->viewWithTag(kCheckOverlayTag)->subviews().at(0);
+    double elapsed = 0, lastRadius = 0;
+    std::vector<ui::Rect> wholeChecks;
+    for (double instant : {0.05, 0.15, 0.25}) {
+        SCOPED_TRACE("at " + std::to_string(instant) + " s");
+        ToolkitEnvironment::advance(instant - elapsed);
+        elapsed = instant;
+        const auto partial = screen.snapshot();
+        screen.displayAll();
+        const auto full = screen.snapshot();
+        ASSERT_EQ(test::differingPixels(*partial, *full), 0) << test::firstDifference(*partial, *full);
+
+        const MarkPixels pixels{*before, *full, middle};
+        // Along both axes the disc reaches as far each way; the check inside
+        // it has pixels of about the picture's colour, so only the reach
+        // counts, and the avatar's ring (whose inner edge blends with the
+        // row's highlight) is left out.
+        const auto reach = [&](ui::Point direction) {
+            double farthest = 0;
+            for (double d = 0.25; d < 44; d += 0.5)
+                if (pixels.covered({direction.x * d, direction.y * d})) farthest = d;
+            return farthest;
+        };
+        const double radius = reach({1, 0});
+        EXPECT_EQ(reach({-1, 0}), radius) << "left and right";
+        EXPECT_EQ(reach({0, 1}), radius) << "below and right";
+        EXPECT_EQ(reach({0, -1}), radius) << "above and right";
+        EXPECT_GT(radius, lastRadius) << "the disc grows";
+        EXPECT_LT(radius, 49) << "the disc is still growing";
+        lastRadius = radius;
+        // A check frame wider than the check shows it whole.
+        if (check->presentationFrame().width() > checkWidth) wholeChecks.push_back(pixels.whiteBox());
+    }
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    const ui::Rect settled = MarkPixels{*before, *screen.snapshot(), middle}.whiteBox();
+    EXPECT_GT(settled.width(), checkWidth / 2);
+    ASSERT_EQ(wholeChecks.size(), 2u) << "half way and later the check shows whole";
+    for (const ui::Rect& box : wholeChecks) EXPECT_EQ(box, settled) << "the check sits where it rests";
 }
 
 TEST_F(FinishedSketchTest, ARowConfiguredAgainShowsOneMarkOnlyWhileSelected) {
