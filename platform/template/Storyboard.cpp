@@ -273,6 +273,11 @@ private:
             if (rect) view.setFrame(*rect);
             return rect.has_value();
         }
+        if (name == "autoresizingMask") {
+            auto mask = parseAutoresizingMask(value);
+            if (mask) view.setAutoresizingMask(*mask);
+            return mask.has_value();
+        }
         if (name == "tag") {
             auto number = parseNumber(value);
             if (number) view.setTag(static_cast<std::int64_t>(*number));
