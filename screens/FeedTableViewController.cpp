@@ -18,7 +18,7 @@ void FeedTableViewController::viewDidLoad() {
         control->addTarget(shared_from_this(), "refreshFeed:", ui::ControlEvent::ValueChanged);
     view()->setBackgroundColor(ui::Color::colorWithWhiteAlpha(0.96, 1.0));
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    applyRoundButtonStyle(*newSketchButton.lock(), *view());
+    applyRoundButtonStyle(*newSketchButton.lock());
     feedItems = readSampleData<Sketch>("feed");
     tableView()->reloadData();
 }

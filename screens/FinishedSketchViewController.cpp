@@ -14,7 +14,7 @@ void FinishedSketchViewController::viewDidLoad() {
     auto picture = imageView.lock();
     picture->setImage(image);
     applySketchFrameStyle(*picture);
-    applyRoundButtonStyle(*homeButton.lock(), *view());
+    applyRoundButtonStyle(*homeButton.lock());
     artists = readSampleData<Artist>("friends2");
 }
 

@@ -16,10 +16,9 @@ void applySketchFrameStyle(ui::View& picture) {
     picture.layer().setBorderWidth(1.0);
 }
 
-void applyRoundButtonStyle(ui::View& button, const ui::View& screen) {
+void applyRoundButtonStyle(ui::View& button) {
     button.setClipsToBounds(true);
     button.layer().setCornerRadius(65);
-    button.setCenter({screen.frame().width() / 2, button.center().y});
 }
 
 std::shared_ptr<ui::Label> makeSectionHeaderLabel(const std::optional<std::string>& title) {

@@ -15,9 +15,9 @@ class View;
 void applyAvatarRingStyle(ui::View& avatar);
 // A sketch picture: a hairline frame of black at 0.1, content masked.
 void applySketchFrameStyle(ui::View& picture);
-// A big round button: corner radius 65, content clipped, centred
-// horizontally in `screen` (its vertical centre stays where it was).
-void applyRoundButtonStyle(ui::View& button, const ui::View& screen);
+// A big round button: corner radius 65, content clipped. The template
+// keeps it centred (both side margins flexible).
+void applyRoundButtonStyle(ui::View& button);
 // A new section header: the title centred in dark grey, AmaticSC-Bold 30;
 // no text without a title. The table sizes it.
 std::shared_ptr<ui::Label> makeSectionHeaderLabel(const std::optional<std::string>& title);
