@@ -94,6 +94,9 @@ void NavigationController::loadView() {
     navigationBar_ = std::make_shared<NavigationBar>(Rect(b.minX(), b.minY(), b.width(), NavigationBar::kHeight));
     navigationBar_->setDelegate(sharedAs<NavigationBarDelegate>());
     toolbar_ = std::make_shared<Toolbar>(Rect(b.minX(), b.maxY(), b.width(), Toolbar::kHeight));
+    // The bars keep the stack's width between layouts; layout places them.
+    navigationBar_->setAutoresizingMask(AutoresizingMask::FlexibleWidth);
+    toolbar_->setAutoresizingMask(AutoresizingMask::FlexibleWidth);
     root->addSubview(navigationBar_);
     root->addSubview(toolbar_);
     setView(root);

@@ -36,6 +36,7 @@ void PresentationController::present(const std::shared_ptr<ViewController>& pres
     if (!presented || !window) return;
     presenting_ = presenting;
     container_ = View::create(window->bounds());
+    container_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     window->addSubview(container_);
     presentationWillBegin();
     auto presentedView = presented->view();

@@ -7,6 +7,8 @@
 namespace ui {
 
 ReusableCell::ReusableCell(const Rect& frame) : View(frame), contentView_(View::create(Rect({0, 0}, frame.size))) {
+    // Follows the cell's size at once; layout then fits it to the accessory.
+    contentView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     addSubview(contentView_);
 }
 

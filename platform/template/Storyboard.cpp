@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/controllers/NavigationController.h"
@@ -131,11 +132,10 @@ public:
 
     // A cell made from a prototype node, `size` large.
     std::shared_ptr<ReusableCell> buildCell(pugi::xml_node node, const std::string& className, Size size) {
-        auto view = buildAs(node, className);
+        auto view = buildAs(node, className, size);
         if (!view) return nullptr;
         auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
         if (!cell) return fail(node, "prototype class \"" + className + "\" is not a cell class");
-        cell->setFrame({{0, 0}, size});
         cell->layoutIfNeeded();
         return cell;
     }
@@ -143,7 +143,10 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    std::shared_ptr<View> buildAs(pugi::xml_node node, const std::string& className) {
+    // `cellSize`: the size a cell takes before its parts are built, so their
+    // frames are relative to it and they follow it by their masks.
+    std::shared_ptr<View> buildAs(pugi::xml_node node, const std::string& className,
+                                  std::optional<Size> cellSize = std::nullopt) {
         auto view = std::dynamic_pointer_cast<View>(ClassRegistry::shared().create(className));
         if (!view) return fail(node, "\"" + className + "\" is not a registered view class");
 
@@ -161,6 +164,7 @@ private:
         }
         // A cell's parts go into its content view.
         auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
+        if (cell && cellSize) cell->setFrame({{0, 0}, *cellSize});
         auto* cells = dynamic_cast<CellScrollView*>(view.get());
         const bool prototype = std::string(node.name()) == "prototype";
         for (auto child : elements(node)) {
@@ -272,6 +276,11 @@ private:
             auto rect = parseRect(value);
             if (rect) view.setFrame(*rect);
             return rect.has_value();
+        }
+        if (name == "autoresizingMask") {
+            auto mask = parseAutoresizingMask(value);
+            if (mask) view.setAutoresizingMask(*mask);
+            return mask.has_value();
         }
         if (name == "tag") {
             auto number = parseNumber(value);

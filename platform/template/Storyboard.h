@@ -24,7 +24,8 @@ class ViewController;
 //       </toolbarItems>
 //       <view frame="0 0 375 667" backgroundColor="1 1">
 //         <imageView outlet="logoImageView" frame="..." image="logo.png" contentMode="4"/>
-//         <button outlet="beginButton" frame="..." title="Begin">
+//         <button outlet="beginButton" frame="..." title="Begin"
+//                 autoresizingMask="flexibleLeftMargin flexibleRightMargin flexibleTopMargin">
 //           <action selector="begin:" event="64"/>
 //           <segue kind="show" destination="turn"/>
 //         </button>
@@ -48,7 +49,13 @@ class ViewController;
 // segmentedControl, switch, view, tableView and collectionView stand for
 // those classes; a class attribute names any registered view class instead.
 // Attributes set properties, in the order written; `outlet` connects the
-// view to the controller.
+// view to the controller. Frames are in the superview's space, as the
+// template's screen is sized. `autoresizingMask` names the parts of the frame
+// that follow the superview's size, separated by spaces: flexibleLeftMargin,
+// flexibleWidth, flexibleRightMargin, flexibleTopMargin, flexibleHeight,
+// flexibleBottomMargin. A scene's root view is built at its frame and then
+// sized to the screen (the top screen's part of it), so its subviews follow
+// by their masks before viewDidLoad; a cell's parts follow the cell's width.
 //
 // segmentedControl: `segments` holds the titles separated by "|" (none empty,
 // so a title cannot hold "|"); `selectedSegmentIndex` (after the segments)

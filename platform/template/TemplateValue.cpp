@@ -1,8 +1,11 @@
 #include "platform/template/TemplateValue.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -78,6 +81,23 @@ std::optional<Font> parseFont(const std::string& text) {
     auto size = parseNumber(text.substr(space + 1));
     if (!size || *size <= 0) return std::nullopt;
     return Font::fontWithName(text.substr(0, space), *size);
+}
+
+std::optional<AutoresizingMask> parseAutoresizingMask(const std::string& text) {
+    using M = AutoresizingMask;
+    static const std::pair<const char*, M> kNames[] = {
+        {"flexibleLeftMargin", M::FlexibleLeftMargin}, {"flexibleWidth", M::FlexibleWidth},
+        {"flexibleRightMargin", M::FlexibleRightMargin}, {"flexibleTopMargin", M::FlexibleTopMargin},
+        {"flexibleHeight", M::FlexibleHeight},         {"flexibleBottomMargin", M::FlexibleBottomMargin},
+    };
+    std::istringstream in(text);
+    M mask = M::None;
+    for (std::string word; in >> word;) {
+        auto named = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return word == n.first; });
+        if (named == std::end(kNames)) return std::nullopt;
+        mask = mask | named->second;
+    }
+    return mask;
 }
 
 }  // namespace ui

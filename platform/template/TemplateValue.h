@@ -8,6 +8,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
 #include "platform/graphics/Font.h"
+#include "platform/views/AutoresizingMask.h"
 
 namespace ui {
 
@@ -18,6 +19,10 @@ namespace ui {
 //   bool     "true" / "false"  color "r g b a" or "white alpha" (0 to 1)
 //   font     "Name Size": the name of a registered font (it may hold spaces)
 //            followed by its size, or "System 17" / "System-Bold 17".
+//   autoresizing mask "flexibleWidth flexibleTopMargin": names of the flags
+//            (flexibleLeftMargin, flexibleWidth, flexibleRightMargin,
+//            flexibleTopMargin, flexibleHeight, flexibleBottomMargin)
+//            separated by spaces; "" is none.
 std::optional<double> parseNumber(const std::string& text);
 std::optional<std::int64_t> parseCount(const std::string& text);
 std::optional<bool> parseBool(const std::string& text);
@@ -26,6 +31,7 @@ std::optional<Size> parseSize(const std::string& text);
 std::optional<EdgeInsets> parseEdgeInsets(const std::string& text);
 std::optional<Color> parseColor(const std::string& text);
 std::optional<Font> parseFont(const std::string& text);
+std::optional<AutoresizingMask> parseAutoresizingMask(const std::string& text);
 
 // A template property setter for a class's registration: parses the text
 // with `parse` and hands the value to `set`; false (the property is refused)

@@ -32,10 +32,17 @@ void Keyboard::show(View& field) {
     if (accessory_) {
         accessoryHeight = accessory_->frame().height();
         accessory_->setFrame({0, 0, area.width(), accessoryHeight});
+        accessory_->setAutoresizingMask(AutoresizingMask::FlexibleWidth);
         window_->addSubview(accessory_);
     }
-    window_->addSubview(std::make_shared<KeyboardView>(Rect(0, accessoryHeight, area.width(), kHeight)));
+    auto keys = std::make_shared<KeyboardView>(Rect(0, accessoryHeight, area.width(), kHeight));
+    keys->setAutoresizingMask(AutoresizingMask::FlexibleWidth);
+    window_->addSubview(keys);
     window_->makeKeyAndVisible();
+}
+
+void Keyboard::screenDidChangeSize() {
+    if (window_) window_->setFrame(frame());
 }
 
 void Keyboard::hide() {

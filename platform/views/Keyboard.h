@@ -34,6 +34,9 @@ public:
     bool isVisible() const { return static_cast<bool>(window_); }
     // The area the keyboard and its accessory cover, in screen points.
     Rect frame() const;
+    // Moves a shown keyboard to the bottom of the screen at its new size;
+    // keys and accessory follow its width.
+    void screenDidChangeSize();
 
     // A view shown along the keyboard's top edge (a toolbar); null for none.
     void setInputAccessoryView(std::shared_ptr<View> view) { accessory_ = std::move(view); }

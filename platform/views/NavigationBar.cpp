@@ -117,9 +117,18 @@ void NavigationBar::layoutSubviews() {
         right -= width;
         placeItem(shown, right, width);
     }
-    // The title stays centred on the bar, clear of the items on both sides.
+    // The title stays centred on the bar, clear of the items on both sides;
+    // on a narrow bar where it does not fit so, it is centred in the room
+    // between the items instead, so it is cut only when that room is short.
     double inset = std::max(left - b.minX(), b.maxX() - right) + kMargin;
-    titleLabel_->setFrame({b.minX() + inset, b.minY(), std::max(0.0, b.width() - 2 * inset), b.height()});
+    Rect title{b.minX() + inset, b.minY(), std::max(0.0, b.width() - 2 * inset), b.height()};
+    const double needed = titleLabel_->sizeThatFits(b.size).width;
+    if (needed > title.width()) {
+        const double room = std::max(0.0, right - left - 2 * kMargin);
+        const double width = std::min(needed, room);
+        title = {left + kMargin + (room - width) / 2, b.minY(), width, b.height()};
+    }
+    titleLabel_->setFrame(title);
 }
 
 void NavigationBar::drawRect(GraphicsContext& context, const Rect& dirtyRect) {

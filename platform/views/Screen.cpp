@@ -11,6 +11,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/views/Animator.h"
+#include "platform/views/Keyboard.h"
 #include "platform/views/Window.h"
 
 namespace ui {
@@ -42,6 +43,16 @@ void Screen::configure(Size size, double scale) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(size.width * scale)),
                                           static_cast<int>(std::lround(size.height * scale)));
     for (auto& window : windows_) window->addDamage(window->bounds());
+}
+
+void Screen::resize(Size size) {
+    const Rect old = bounds();
+    configure(size, scale_);
+    // Copy: a resize may reach code that adds or removes windows.
+    auto windows = windows_;
+    for (auto& window : windows)
+        if (window->frame() == old) window->setFrame(bounds());
+    Keyboard::shared().screenDidChangeSize();
 }
 
 void Screen::addWindow(const std::shared_ptr<Window>& window) {

@@ -26,6 +26,11 @@ public:
 
     // Sets the size and scale and makes a new, fully damaged backing store.
     void configure(Size size, double scale);
+    // The screen changes size (points), keeping its scale, as a desktop
+    // window resized by the user does: windows that covered the screen cover
+    // it again (their views follow by their masks) and a shown keyboard moves
+    // to the new bottom edge.
+    void resize(Size size);
     Rect bounds() const { return {{0, 0}, size_}; }
     double scale() const { return scale_; }
 

@@ -62,13 +62,15 @@ Rect View::frame() const {
 void View::setFrame(const Rect& frame) {
     if (frame == this->frame()) return;
     Rect old = presentationFrame();
-    bool resized = frame.size != bounds_.size;
+    const Size oldSize = bounds_.size;
+    bool resized = frame.size != oldSize;
     damageVisualExtent();
     bounds_.size = frame.size;
     center_ = frame.center();
     Animator::shared().viewFrameChanged(*this, old);
     damageVisualExtent();
     if (resized) {
+        resizeSubviewsWithOldSize(oldSize);
         setNeedsLayout();
         if (superview_) superview_->setNeedsLayout();
     }
@@ -79,7 +81,8 @@ void View::setBounds(const Rect& bounds) {
     Rect frameNow = frame();
     Point oldOrigin = presentationBoundsOrigin();
     damageVisualExtent();
-    bool resized = bounds.size != bounds_.size;
+    const Size oldSize = bounds_.size;
+    bool resized = bounds.size != oldSize;
     bool moved = bounds.origin != bounds_.origin;
     const Rect oldFrame = presentationFrame();
     bounds_ = bounds;
@@ -88,7 +91,19 @@ void View::setBounds(const Rect& bounds) {
     if (moved) Animator::shared().viewBoundsOriginChanged(*this, oldOrigin);
     if (resized) Animator::shared().viewFrameChanged(*this, oldFrame);
     damageVisualExtent();
-    if (resized) setNeedsLayout();
+    if (resized) {
+        resizeSubviewsWithOldSize(oldSize);
+        setNeedsLayout();
+    }
+}
+
+void View::resizeSubviewsWithOldSize(Size oldSize) {
+    if (!autoresizesSubviews_) return;
+    // Copy: a subview's resize may reach code that changes the subviews.
+    auto children = subviews_;
+    for (auto& subview : children)
+        if (subview->autoresizingMask_ != AutoresizingMask::None)
+            subview->setFrame(autoresizedFrame(subview->frame(), subview->autoresizingMask_, oldSize, bounds_.size));
 }
 
 void View::setCenter(const Point& center) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
+#include "platform/views/AutoresizingMask.h"
 #include "platform/views/Layer.h"
 #include "platform/views/Responder.h"
 
@@ -59,6 +60,15 @@ public:
     void setBounds(const Rect& bounds);
     Point center() const { return center_; }
     void setCenter(const Point& center);
+
+    // How this view's frame (superview space) follows its superview's bounds
+    // size when that changes; None (the default) keeps the frame.
+    AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
+    // Whether a change of this view's bounds size moves and resizes its
+    // subviews by their masks; true by default.
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
 
     std::int64_t tag() const { return tag_; }
     void setTag(std::int64_t tag) { tag_ = tag; }
@@ -213,6 +223,8 @@ private:
     // that drawing is placed in `shown` by the content mode.
     void drawContent(GraphicsContext& context, const Rect& shown, const Rect& dirty) const;
     void tintColorDidChangeRecursive();
+    // Applies the subviews' masks after the bounds size changed from `oldSize`.
+    void resizeSubviewsWithOldSize(Size oldSize);
 
     Rect bounds_;
     Point center_;
@@ -223,6 +235,8 @@ private:
     double alpha_ = 1;
     bool userInteractionEnabled_ = true;
     bool drawsInTiles_ = false;
+    bool autoresizesSubviews_ = true;
+    AutoresizingMask autoresizingMask_ = AutoresizingMask::None;
     bool needsLayout_ = true;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     Layer layer_;

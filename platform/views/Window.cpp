@@ -17,6 +17,7 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     if (!controller) return;
     auto view = controller->view();
     view->setFrame(bounds());
+    view->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     controller->beginAppearanceTransition(true, false);
     addSubview(view);
     controller->endAppearanceTransition();

@@ -178,6 +178,31 @@ TEST_F(StoryboardTest, TemplatePropertiesReachTheirViews) {
     EXPECT_EQ(inner->tintColor(), Color(0.5, 0.5, 0.5, 1));
 }
 
+TEST_F(StoryboardTest, MasksLetTheViewsFollowTheScreenTheRootIsSizedTo) {
+    test::ToolkitEnvironment::configureScreen({320, 568});
+    std::string error;
+    auto board = load(storyboardWith(
+                          "<label outlet=\"heading\" frame=\"20 10 335 40\" autoresizingMask=\"flexibleWidth\"/>\n"
+                          "<button outlet=\"go\" frame=\"137.5 600 100 50\" "
+                          "autoresizingMask=\"flexibleLeftMargin  flexibleRightMargin flexibleTopMargin\"/>\n"
+                          "<view frame=\"0 0 375 667\" tag=\"5\" autoresizingMask=\"flexibleWidth flexibleHeight\">"
+                          "<view frame=\"355 647 20 20\" tag=\"6\" autoresizingMask=\"flexibleLeftMargin flexibleTopMargin\"/>"
+                          "</view>\n"
+                          "<view frame=\"10 10 30 30\" tag=\"7\" autoresizingMask=\"\"/>"),
+                      error);
+    ASSERT_TRUE(board) << error;
+    auto controller = std::dynamic_pointer_cast<TemplateController>(board->instantiateInitialViewController());
+    ASSERT_TRUE(controller);
+    auto root = controller->view();
+    EXPECT_EQ(root->frame(), (Rect{0, 0, 320, 568}));
+    EXPECT_EQ(controller->heading.lock()->frame(), (Rect{20, 10, 280, 40}));
+    EXPECT_EQ(controller->go.lock()->frame(), (Rect{110, 501, 100, 50}));
+    EXPECT_EQ(root->viewWithTag(5)->frame(), (Rect{0, 0, 320, 568}));
+    EXPECT_EQ(root->viewWithTag(6)->frame(), (Rect{300, 548, 20, 20}));
+    EXPECT_EQ(root->viewWithTag(7)->frame(), (Rect{10, 10, 30, 30}));
+    EXPECT_EQ(root->viewWithTag(7)->autoresizingMask(), ui::AutoresizingMask::None);
+}
+
 TEST_F(StoryboardTest, SegmentedControlsAndSwitchesTakeTheirValuesAndActions) {
     std::string error;
     auto board = load(storyboardWith(
@@ -278,6 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                    storyboardWith("<segmentedControl frame=\"0 0 100 30\" segments=\"A|B\" selectedSegmentIndex=\"first\"/>"),
                    "selectedSegmentIndex"},
         BrokenCase{"SwitchOnNotABool", storyboardWith("<switch frame=\"0 0 51 31\" on=\"maybe\"/>"), "on=\"maybe\""},
+        BrokenCase{"UnknownAutoresizingName",
+                   storyboardWith("<view frame=\"0 0 1 1\" autoresizingMask=\"flexibleWidth stretchy\"/>"),
+                   "autoresizingMask"},
         BrokenCase{"MissingImage", storyboardWith("<imageView frame=\"0 0 1 1\" image=\"nothing.png\"/>"), "image"},
         BrokenCase{"OutletTheControllerLacks", storyboardWith("<button outlet=\"missingOutlet\" frame=\"0 0 1 1\"/>"),
                    "missingOutlet"},
