@@ -65,7 +65,9 @@ protected:
         auto toolbar = ui::Keyboard::shared().inputAccessoryView();
         return toolbar->window()->frame().minY() + toolbar->convertPointToView({0, 0}, nullptr).y;
     }
-    ui::Rect inWindow(const ui::View& view, const ui::Rect& rect) const { return view.convertRectToView(rect, nullptr); }
+    static ui::Rect inWindow(const ui::View& view, const ui::Rect& rect) {
+        return view.convertRectToView(rect, nullptr);
+    }
 
     std::shared_ptr<test::TableFixture> fixture_ = test::TableFixture::uniform({kRows}, kRow);
     std::shared_ptr<TableScreen> screen_ = std::make_shared<TableScreen>(fixture_);

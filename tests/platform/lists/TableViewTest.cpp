@@ -599,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollToCase{"BottomClampedAboveTheStart", 0, Position::Bottom, 500, -20, {20, 0, 44, 0}},
                       // The keyboard covers the bottom bar and more, or less than it.
                       ScrollToCase{"BottomAboveTheKeyboard", 50, Position::Bottom, 0, 2064, {20, 0, 44, 0}, 260},
-                      ScrollToCase{"BottomAboveTheBarTheKeyboardCoversLess", 50, Position::Bottom, 0, 1848, {20, 0, 44, 0}, 30},
+                      ScrollToCase{"BottomAboveTheBarOverLessKeyboard", 50, Position::Bottom, 0, 1848, {20, 0, 44, 0}, 30},
                       ScrollToCase{"TopClampedPastTheKeyboard", 99, Position::Top, 0, 4220, {20, 0, 44, 0}, 260}),
     [](const auto& info) { return info.param.name; });
 
