@@ -4,6 +4,7 @@
 
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/ViewController.h"
+#include "platform/lists/ScrollView.h"
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/Responder.h"
 #include "platform/views/Toolbar.h"
@@ -26,6 +27,19 @@ std::shared_ptr<NavigationController> navigationWhoseToolbarHolds(const View& vi
     }
     return nullptr;
 }
+
+// The nearest scroll view holding `view`, if any.
+std::shared_ptr<ScrollView> scrollViewHolding(const View& view) {
+    for (View* ancestor = view.superview(); ancestor; ancestor = ancestor->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(ancestor)) return scroll->sharedAs<ScrollView>();
+    return nullptr;
+}
+
+// The top of the keyboard and its toolbar, from screen points into `view`'s space.
+double keyboardTopIn(const View& view, const Window& window) {
+    const double top = Keyboard::shared().frame().minY() - window.frame().minY();
+    return view.convertPointFromView({0, top}, nullptr).y;
+}
 }  // namespace
 
 std::shared_ptr<KeyboardManager> KeyboardManager::sharedManager() {
@@ -43,6 +57,7 @@ void KeyboardManager::setEnabled(bool enabled) {
     } else {
         Keyboard::shared().removeObserver(this);
         restoreMovedView();
+        restoreScrolledView();
         lowerLiftedToolbar();
     }
 }
@@ -64,11 +79,35 @@ void KeyboardManager::keyboardWillShow(View& field) {
     if (!window) return;
     if (auto navigation = navigationWhoseToolbarHolds(field)) {
         restoreMovedView();
+        restoreScrolledView();
         liftToolbar(*navigation, *window);
+    } else if (auto scrollView = scrollViewHolding(field)) {
+        restoreMovedView();
+        lowerLiftedToolbar();
+        scrollToField(field, *scrollView, *window);
     } else {
+        restoreScrolledView();
         lowerLiftedToolbar();
         moveScreenViewFor(field, *window);
     }
+}
+
+void KeyboardManager::scrollToField(View& field, ScrollView& scrollView, Window& window) {
+    if (scrolledView_.lock().get() != &scrollView) restoreScrolledView();
+    scrolledView_ = scrollView.sharedAs<ScrollView>();
+    scrollView.setKeyboardInset(std::max(0.0, scrollView.bounds().maxY() - keyboardTopIn(scrollView, window)));
+    // The field and the margin under it, clear of the keyboard.
+    Rect shown = field.convertRectToView(field.bounds(), &scrollView);
+    shown.size.height += kFieldMargin;
+    scrollView.scrollRectToVisible(shown, true);
+}
+
+void KeyboardManager::restoreScrolledView() {
+    if (auto scrollView = scrolledView_.lock()) {
+        scrollView->setKeyboardInset(0);
+        scrollView->bounceIntoLimits();
+    }
+    scrolledView_.reset();
 }
 
 void KeyboardManager::moveScreenViewFor(View& field, Window& window) {
@@ -96,6 +135,7 @@ void KeyboardManager::moveScreenViewFor(View& field, Window& window) {
 
 void KeyboardManager::keyboardWillHide() {
     restoreMovedView();
+    restoreScrolledView();
     lowerLiftedToolbar();
     Keyboard::shared().setInputAccessoryView(nullptr);
 }
@@ -112,9 +152,7 @@ void KeyboardManager::restoreMovedView() {
 
 void KeyboardManager::liftToolbar(NavigationController& navigation, Window& window) {
     auto stackView = navigation.view();
-    // The top of the keyboard and its toolbar, from screen points into the stack's view.
-    const double keyboardTop = Keyboard::shared().frame().minY() - window.frame().minY();
-    const double top = stackView->convertPointFromView({0, keyboardTop}, nullptr).y;
+    const double top = keyboardTopIn(*stackView, window);
     const double inset = std::max(0.0, stackView->bounds().maxY() - top);
     liftedToolbarOwner_ = navigation.sharedAs<NavigationController>();
     View::animateWithDuration(kMoveDuration, [&] { navigation.setToolbarBottomInset(inset); });

@@ -59,16 +59,28 @@ void ScrollView::setBarInsets(const EdgeInsets& insets) {
     setNeedsLayout();
 }
 
+void ScrollView::setKeyboardInset(double inset) {
+    if (inset == keyboardInset_) return;
+    keyboardInset_ = inset;
+    setNeedsLayout();
+}
+
+EdgeInsets ScrollView::coveredInsets() const {
+    // The keyboard comes up over the bottom bar, so the larger of the two counts.
+    return {barInsets_.top, barInsets_.left, std::max(barInsets_.bottom, keyboardInset_), barInsets_.right};
+}
+
 EdgeInsets ScrollView::adjustedContentInset() const {
-    return {contentInset_.top + barInsets_.top, contentInset_.left + barInsets_.left,
-            contentInset_.bottom + barInsets_.bottom, contentInset_.right + barInsets_.right};
+    const EdgeInsets covered = coveredInsets();
+    return {contentInset_.top + covered.top, contentInset_.left + covered.left,
+            contentInset_.bottom + covered.bottom, contentInset_.right + covered.right};
 }
 
 Rect ScrollView::unobscuredContentRect() const {
     const Rect b = bounds();
-    return {b.minX() + barInsets_.left, b.minY() + barInsets_.top,
-            std::max(0.0, b.width() - barInsets_.left - barInsets_.right),
-            std::max(0.0, b.height() - barInsets_.top - barInsets_.bottom)};
+    const EdgeInsets covered = coveredInsets();
+    return {b.minX() + covered.left, b.minY() + covered.top, std::max(0.0, b.width() - covered.left - covered.right),
+            std::max(0.0, b.height() - covered.top - covered.bottom)};
 }
 
 Point ScrollView::minimumContentOffset() const {
@@ -101,9 +113,10 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
         if (high > start + length) return high - length;
         return start;
     };
-    // Where the part clear of the bars is to start, less the bars' room.
-    Point target{along(shown.minX(), shown.width(), rect.minX(), rect.maxX()) - barInsets_.left,
-                 along(shown.minY(), shown.height(), rect.minY(), rect.maxY()) - barInsets_.top};
+    // Where the part clear of bars and keyboard is to start, less their room.
+    const EdgeInsets covered = coveredInsets();
+    Point target{along(shown.minX(), shown.width(), rect.minX(), rect.maxX()) - covered.left,
+                 along(shown.minY(), shown.height(), rect.minY(), rect.maxY()) - covered.top};
     setContentOffset(clampedOffset(target), animated);
 }
 

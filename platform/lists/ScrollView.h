@@ -44,16 +44,22 @@ public:
     // stays the application's.
     const EdgeInsets& barInsets() const { return barInsets_; }
     void setBarInsets(const EdgeInsets& insets);
-    // The content inset and the bars' room together, in points: the content
-    // may rest clear of the bars.
+    // Toolkit use: how far up from the view's bottom edge the on-screen
+    // keyboard and its toolbar cover the view, in points; kept apart from the
+    // bars' room, which it overlaps rather than adds to.
+    double keyboardInset() const { return keyboardInset_; }
+    void setKeyboardInset(double inset);
+    // The content inset and the room of the bars and the keyboard together,
+    // in points: the content may rest clear of them.
     EdgeInsets adjustedContentInset() const;
-    // The part of the content on show that no bar covers (content space).
+    // The part of the content on show that no bar nor the keyboard covers
+    // (content space).
     Rect unobscuredContentRect() const;
     // The least and greatest content offsets the content rests at (content space).
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
     // Scrolls as little as needed to show `rect` (content space) clear of
-    // the bars, within the limits.
+    // the bars and the keyboard, within the limits.
     void scrollRectToVisible(const Rect& rect, bool animated);
     // Moves the content offset by `delta` (content points), kept within the
     // limits. Returns whether the content moved.
@@ -89,6 +95,8 @@ protected:
     Rect contentRectToLayOut() const;
 
 private:
+    // What bars and keyboard cover of the view, in points.
+    EdgeInsets coveredInsets() const;
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;
     Point clampedOffset(Point offset) const;
@@ -99,6 +107,7 @@ private:
     Size contentSize_;
     EdgeInsets contentInset_;
     EdgeInsets barInsets_;
+    double keyboardInset_ = 0;
     bool scrollEnabled_ = true;
     bool alwaysBounceVertical_ = false;
     bool tracking_ = false;

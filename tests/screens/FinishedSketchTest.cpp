@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Artist.h"
+#include "platform/controllers/KeyboardManager.h"
 #include "platform/controllers/NavigationController.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -16,8 +17,11 @@
 #include "platform/template/Storyboard.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationBar.h"
 #include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Window.h"
 #include "screens/CheckMarkDecoration.h"
 #include "screens/FinishedSketchViewController.h"
@@ -280,6 +284,39 @@ TEST_F(FinishedSketchTest, TappingTheTitleRowMarksNothing) {
     ToolkitEnvironment::tap(*table_->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(ToolkitEnvironment::settle());
     for (std::int64_t row = 0; row < 4; ++row) EXPECT_EQ(overlaysIn(*avatarOf(*buddyRow(row))), 0);
+}
+
+// The first text field in `view`'s tree, if any.
+std::shared_ptr<ui::TextField> textFieldIn(ui::View& view) {
+    for (const auto& subview : view.subviews()) {
+        if (auto field = std::dynamic_pointer_cast<ui::TextField>(subview)) return field;
+        if (auto field = textFieldIn(*subview)) return field;
+    }
+    return nullptr;
+}
+
+TEST_F(FinishedSketchTest, EditingTheTitleScrollsTheTableAndKeepsBackAndTheTitleOnScreen) {
+    ui::KeyboardManager::sharedManager()->setEnabled(true);
+    const ui::Rect barFrame = navigation_->navigationBar()->frame();
+    const ui::Rect tableFrame = table_->frame();
+    auto field = textFieldIn(*table_->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(field);
+    ToolkitEnvironment::tap(*field);
+    const bool edited = field->isFirstResponder();
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    const ui::Rect fieldShown = field->convertRectToView(field->bounds(), nullptr);
+    auto bar = navigation_->navigationBar();
+    const ui::Rect barShown = bar->convertRectToView(bar->bounds(), nullptr);
+    const double keyboardTop = ui::Keyboard::shared().frame().minY();
+    field->resignFirstResponder();
+    ui::KeyboardManager::sharedManager()->setEnabled(false);
+
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(navigation_->navigationBar()->frame(), barFrame) << "Back and the title stay";
+    EXPECT_EQ(barShown, barFrame) << "on screen";
+    EXPECT_EQ(table_->frame(), tableFrame);
+    EXPECT_DOUBLE_EQ(fieldShown.maxY() + ui::KeyboardManager::kFieldMargin, keyboardTop) << "the table scrolled";
+    EXPECT_GE(fieldShown.minY(), barFrame.maxY()) << "and below the bar";
 }
 
 TEST_F(FinishedSketchTest, HomeReturnsToTheFirstScreen) {

@@ -562,6 +562,7 @@ struct ScrollToCase {
     double from;
     double offset;
     ui::EdgeInsets bars = {};  // what bars laid over the table cover
+    double keyboard = 0;       // what the keyboard covers of its bottom
 };
 
 void PrintTo(const ScrollToCase& c, std::ostream* os) { *os << c.name; }
@@ -572,6 +573,7 @@ TEST_P(ScrollToRowTest, BringsTheRowWhereAsked) {
     const ScrollToCase& c = GetParam();
     show(TableFixture::uniform({100}, kRow));
     table->setBarInsets(c.bars);
+    table->setKeyboardInset(c.keyboard);
     table->setContentOffset({0, c.from});
     table->scrollToRowAtIndexPath({0, c.row}, c.position, false);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, c.offset);
@@ -594,7 +596,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollToCase{"BottomAboveTheBar", 50, Position::Bottom, 0, 1848, {20, 0, 44, 0}},
                       ScrollToCase{"NoneClearOfTheBars", 50, Position::None, 0, 1848, {20, 0, 44, 0}},
                       ScrollToCase{"TopClampedPastTheBar", 99, Position::Top, 0, 4004, {20, 0, 44, 0}},
-                      ScrollToCase{"BottomClampedAboveTheStart", 0, Position::Bottom, 500, -20, {20, 0, 44, 0}}),
+                      ScrollToCase{"BottomClampedAboveTheStart", 0, Position::Bottom, 500, -20, {20, 0, 44, 0}},
+                      // The keyboard covers the bottom bar and more, or less than it.
+                      ScrollToCase{"BottomAboveTheKeyboard", 50, Position::Bottom, 0, 2064, {20, 0, 44, 0}, 260},
+                      ScrollToCase{"BottomAboveTheBarOverLessKeyboard", 50, Position::Bottom, 0, 1848, {20, 0, 44, 0}, 30},
+                      ScrollToCase{"TopClampedPastTheKeyboard", 99, Position::Top, 0, 4220, {20, 0, 44, 0}, 260}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TableViewTest, PointsFindTheirRows) {
