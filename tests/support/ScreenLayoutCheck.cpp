@@ -83,17 +83,20 @@ void expectControlsLaidOut(const ui::Window& window, ui::NavigationController& n
         } else {
             EXPECT_TRUE(contains(screen, f)) << what << " is not inside the screen";
         }
-        if (barShown && !isInside(*view, bar.get()) && !scroller)
+        if (barShown && !isInside(*view, bar.get()) && !scroller) {
             EXPECT_FALSE(overlaps(f, inWindow(*bar))) << what << " is under the navigation bar";
-        if (toolbarShown && !isInside(*view, toolbar.get()) && !scroller)
+        }
+        if (toolbarShown && !isInside(*view, toolbar.get()) && !scroller) {
             EXPECT_FALSE(overlaps(f, inWindow(*toolbar))) << what << " is under the toolbar";
+        }
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j)
-            if (controls[i].view->superview() == controls[j].view->superview())
+            if (controls[i].view->superview() == controls[j].view->superview()) {
                 EXPECT_FALSE(overlaps(inWindow(*controls[i].view), inWindow(*controls[j].view)))
                     << where << ": " << describeView(*controls[i].view) << " overlaps "
                     << describeView(*controls[j].view);
+            }
 }
 
 void expectCentredAcross(const ui::View& view, const ui::Window& window, const std::string& where) {
