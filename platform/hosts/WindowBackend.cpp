@@ -113,15 +113,19 @@ int WindowBackend::run(const Options& options, std::string& error) {
     SDL_Window* window = SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           static_cast<int>(std::lround(bounds.width() * windowScale)),
                                           static_cast<int>(std::lround(bounds.height() * windowScale)),
-                                          SDL_WINDOW_ALLOW_HIGHDPI);
+                                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     const auto inPoints = [windowScale](int x, int y) { return Point{x / windowScale, y / windowScale}; };
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    cairo_surface_t* surface = screen.surface();
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
-                 : nullptr;
+    // A texture the size of the screen's backing store, which a resize replaces.
+    const auto makeTexture = [renderer, &screen] {
+        cairo_surface_t* store = screen.surface();
+        return renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            cairo_image_surface_get_width(store), cairo_image_surface_get_height(store))
+                        : nullptr;
+    };
+    cairo_surface_t* surface = screen.surface();
+    SDL_Texture* texture = makeTexture();
     if (!texture) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
@@ -188,6 +192,17 @@ int WindowBackend::run(const Options& options, std::string& error) {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
+                // The user resized the window: the screen takes its size in
+                // points (points stay points) and the windows follow it.
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 &&
+                    event.window.data2 > 0) {
+                    const Point size = inPoints(event.window.data1, event.window.data2);
+                    screen.resize({size.x, size.y});
+                    surface = screen.surface();
+                    SDL_DestroyTexture(texture);
+                    texture = makeTexture();
+                    exposed = true;
+                }
                 // The finger cannot stay down on a window that lost the pointer.
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_LEAVE)
                     pointer.cancel(now());

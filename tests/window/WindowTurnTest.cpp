@@ -267,4 +267,19 @@ TEST_F(WindowTurnTest, ASketchOfTheFeedOpensAndBackReturns) {
     EXPECT_EQ(app_->wait(), 0) << app_->err();
 }
 
+// The user narrows the window: the screen takes the new size in points and
+// the start screen's round Begin button stays centred in it.
+TEST_F(WindowTurnTest, AResizedWindowResizesTheScreen) {
+    ASSERT_TRUE(eventually([&] { return shows({187, 445}, kPurple); })) << "the start screen never showed";
+    const ui::Point leftOfTheCentredButton{90, 445};
+    ASSERT_FALSE(shows(leftOfTheCentredButton, kPurple)) << "the button already reaches left of its place";
+    mouse({"windowsize", windowId_, "320", "568"});
+    ASSERT_TRUE(eventually([&] {
+        auto picture = grab();
+        return picture && picture->pixelWidth() == 320 && picture->pixelHeight() == 568 &&
+               test::nearColor(picture->colorAtPixel(90, 445), kPurple, 0.06) &&
+               test::nearColor(picture->colorAtPixel(160, 445), kPurple, 0.06);
+    })) << "the window did not show the start screen at 320 x 568";
+}
+
 }  // namespace
