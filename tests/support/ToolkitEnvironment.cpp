@@ -160,4 +160,25 @@ std::string firstDifference(const ui::Image& a, const ui::Image& b) {
     return "none";
 }
 
+::testing::AssertionResult everyFrameRepaintsExactly(const ui::Image& before) {
+    ui::Screen& screen = ui::Screen::mainScreen();
+    long changedPixels = 0;
+    int frames = 0;
+    do {
+        // A turn of the run loop repaints the damage of the frame.
+        ToolkitEnvironment::advance(1.0 / 60);
+        auto partial = screen.snapshot();
+        screen.displayAll();
+        auto full = screen.snapshot();
+        if (differingPixels(*partial, *full) != 0)
+            return ::testing::AssertionFailure() << "frame " << frames
+                                                 << ": partial repaint differs from a full one; first at "
+                                                 << firstDifference(*partial, *full);
+        changedPixels = differingPixels(before, *full);
+        ++frames;
+    } while (!ui::RunLoop::shared().isIdle() && frames < 120);
+    if (changedPixels <= 0) return ::testing::AssertionFailure() << "the change must show on screen";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace test

@@ -84,5 +84,10 @@ bool nearColor(const ui::Color& a, const ui::Color& b, double tolerance = 0.02);
 long differingPixels(const ui::Image& a, const ui::Image& b);
 // Where the first differing pixel lies, in points, as text ("none" if none).
 std::string firstDifference(const ui::Image& a, const ui::Image& b);
+// Runs the loop a frame (1/60 s) at a time until it is idle (120 frames at
+// most); after each frame the screen's partial repaint must equal a full
+// repaint. Succeeds when every frame did and the screen at the end differs
+// from `before`, the picture before the change.
+::testing::AssertionResult everyFrameRepaintsExactly(const ui::Image& before);
 
 }  // namespace test

@@ -12,7 +12,6 @@
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/PopoverPresentationController.h"
 #include "platform/graphics/Image.h"
-#include "platform/runtime/RunLoop.h"
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationItem.h"
@@ -111,21 +110,7 @@ TEST_P(TransitionRepaintTest, EveryFrameOfTheChangeEqualsAFullRepaint) {
     auto before = screen.snapshot();
 
     GetParam().apply(scene);
-    int frames = 0;
-    long changedPixels = 0;
-    do {
-        // A turn of the run loop repaints the damage of the frame.
-        ToolkitEnvironment::advance(1.0 / 60);
-        auto partial = screen.snapshot();
-        screen.displayAll();
-        auto full = screen.snapshot();
-        ASSERT_EQ(test::differingPixels(*partial, *full), 0)
-            << "frame " << frames << ": partial repaint differs from a full one; first at "
-            << test::firstDifference(*partial, *full);
-        changedPixels = test::differingPixels(*before, *full);
-        ++frames;
-    } while (!ui::RunLoop::shared().isIdle() && frames < 120);
-    EXPECT_GT(changedPixels, 0) << "the change must show on screen";
+    EXPECT_TRUE(test::everyFrameRepaintsExactly(*before));
 }
 
 INSTANTIATE_TEST_SUITE_P(

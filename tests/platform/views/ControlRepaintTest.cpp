@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Image.h"
-#include "platform/runtime/RunLoop.h"
 #include "platform/views/Screen.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/Switch.h"
@@ -51,21 +50,7 @@ TEST_P(ControlRepaintTest, EveryFrameOfTheChangeEqualsAFullRepaint) {
     auto before = screen.snapshot();
 
     GetParam().change.apply(scene);
-    int frames = 0;
-    long changedPixels = 0;
-    do {
-        // A turn of the run loop repaints the damage of the frame.
-        ToolkitEnvironment::advance(1.0 / 60);
-        auto partial = screen.snapshot();
-        screen.displayAll();
-        auto full = screen.snapshot();
-        ASSERT_EQ(test::differingPixels(*partial, *full), 0)
-            << "frame " << frames << ": partial repaint differs from a full one; first at "
-            << test::firstDifference(*partial, *full);
-        changedPixels = test::differingPixels(*before, *full);
-        ++frames;
-    } while (!ui::RunLoop::shared().isIdle() && frames < 120);
-    EXPECT_GT(changedPixels, 0) << "the change must show on screen";
+    EXPECT_TRUE(test::everyFrameRepaintsExactly(*before));
 }
 
 std::vector<Change> changes() {
