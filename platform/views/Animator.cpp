@@ -14,9 +14,11 @@ double easeInOut(double t) { return t * t * (3 - 2 * t); }
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 }  // namespace
 
+// The screen moves the animations on each turn of the run loop, so it is
+// made (and installs itself in the loop) before the first animation.
+Animator::Animator() { Screen::mainScreen(); }
+
 Animator& Animator::shared() {
-    // The screen moves the animations on each turn of the run loop.
-    Screen::mainScreen();
     static Animator animator;
     return animator;
 }

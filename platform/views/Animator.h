@@ -35,7 +35,7 @@ public:
     bool isAnimating() const { return !animations_.empty(); }
 
 private:
-    Animator() = default;
+    Animator();
     struct Group {
         int running = 0;
         std::function<void(bool)> completion;
