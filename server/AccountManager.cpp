@@ -1,11 +1,16 @@
 #include "server/AccountManager.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Console.h"
 #include "platform/core/Json.h"
 #include "platform/core/Utf8.h"
 #include "platform/net/HttpClient.h"
+#include "model/Line.h"
+#include "model/Sketch.h"
 #include "server/runInBackground.h"
 
 namespace {
@@ -24,6 +29,19 @@ bool isUnreserved(unsigned char byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
            byte == '~';
+}
+
+constexpr std::string_view kSketchRequestFailed = "Failed to create new sketch.";
+
+// True when every number in the value is finite.
+bool allNumbersFinite(const nlohmann::ordered_json& value) {
+    if (value.is_number_float()) return std::isfinite(value.get<double>());
+    if (value.is_array()) {
+        for (const auto& element : value) {
+            if (!allNumbersFinite(element)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -90,6 +108,86 @@ void AccountManager::login(const std::string& username, const std::string& passw
                               });
         },
         {});
+}
+
+std::string AccountManager::widthText(double width) {
+    char text[512];
+    const auto written = std::to_chars(text, text + sizeof text, width, std::chars_format::fixed);
+    std::string result(text, written.ptr);
+    if (std::isfinite(width) && result.find('.') == std::string::npos) result += ".0";
+    return result;
+}
+
+std::optional<std::string> AccountManager::pointsText(const Line& line) {
+    const nlohmann::ordered_json points = Line::pointsToArray(line.points);
+    // The writer would silently turn an infinite or NaN coordinate into null.
+    if (!allNumbersFinite(points)) return std::nullopt;
+    try {
+        return points.dump();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<Sketch> AccountManager::addSketch(const std::string& title) {
+    runInBackground(
+        [self = shared_from_this(), title] {
+            const auto user = self->loggedInUser();
+            if (!user) return;
+            self->sendSketchRequest(self->addSketchUrl, *user, "&title=" + percentEncode(title));
+        },
+        {});
+    return std::make_shared<Sketch>();
+}
+
+void AccountManager::addLine(std::shared_ptr<const Line> line, std::shared_ptr<const Sketch> sketch) {
+    runInBackground(
+        [self = shared_from_this(), line = std::move(line), sketch = std::move(sketch)] {
+            const auto user = self->loggedInUser();
+            if (!user) return;
+            if (!sketch->id) {
+                ui::Console::printLine("The sketch has no id: line not sent.");
+                return;
+            }
+            std::optional<std::string> points = pointsText(*line);
+            if (!points) {
+                ui::Console::printLine("Failed to serialize line points.");
+                points.emplace();
+            }
+            self->sendSketchRequest(self->addLineUrl, *user,
+                                    "&sketch_id=" + std::to_string(*sketch->id) +
+                                        "&color=" + percentEncode(line->color.toString()) +
+                                        "&width=" + percentEncode(widthText(line->width)) +
+                                        "&points=" + percentEncode(*points));
+        },
+        {});
+}
+
+void AccountManager::syncLines(std::shared_ptr<const Sketch> sketch) {
+    runInBackground(
+        [self = shared_from_this(), sketch = std::move(sketch)] {
+            const auto user = self->loggedInUser();
+            if (!user) return;
+            if (!sketch->id) {
+                ui::Console::printLine("The sketch has no id: lines request not sent.");
+                return;
+            }
+            self->sendSketchRequest(self->syncLinesUrl, *user, "&sketch_id=" + std::to_string(*sketch->id));
+        },
+        {});
+}
+
+std::optional<std::int64_t> AccountManager::loggedInUser() const {
+    const std::optional<std::int64_t> user = userId();
+    if (!user) ui::Console::printLine("Not logged in: sketch request not sent.");
+    return user;
+}
+
+void AccountManager::sendSketchRequest(const std::string& url, std::int64_t user,
+                                       const std::string& fields) {
+    // The outcome is printed and otherwise not used.
+    sendRequest(url, "user_id=" + std::to_string(user) + fields, kSketchRequestFailed,
+                [](const nlohmann::ordered_json&, bool) {});
 }
 
 void AccountManager::sendRequest(const std::string& url, const std::string& body,

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class Line;
+class Sketch;
+
 // The client of the sketch server. Requests run on the serial worker (see
 // runInBackground), one at a time, in the order they were made. Objects must
 // be owned by a std::shared_ptr: a queued request keeps its manager alive.
@@ -38,9 +41,33 @@ public:
     // whose "result" is "Success" stores its "user_id" (absent included).
     void login(const std::string& username, const std::string& password);
 
+    // The sketch requests. Each is queued like a login and, on the worker,
+    // POSTs its form body, prints the reply (or "Failed to create new
+    // sketch.") and reads its "result" without acting on it. They need the
+    // user id a login stored, and addLine and syncLines need the sketch's
+    // id: without one the request is not sent and one line says why.
+
+    // Announces a sketch with this title (user_id, title). Returns at once a
+    // new, empty Sketch, never filled in from the reply.
+    std::shared_ptr<Sketch> addSketch(const std::string& title);
+    // Sends one finished line of the sketch (user_id, sketch_id, color,
+    // width, points). Points that cannot be written as JSON are sent empty,
+    // after "Failed to serialize line points.".
+    void addLine(std::shared_ptr<const Line> line, std::shared_ptr<const Sketch> sketch);
+    // Asks for the lines of the sketch (user_id, sketch_id).
+    void syncLines(std::shared_ptr<const Sketch> sketch);
+
     // Form encoding of UTF-8 bytes: A-Z a-z 0-9 - . _ ~ stay, every other
     // byte becomes %XX with upper-case hex digits.
     static std::string percentEncode(std::string_view bytes);
+
+    // The texts of a line's fields as addLine sends them, before encoding.
+    // A width always has a fractional digit: 3 is "3.0", 2.5 is "2.5".
+    static std::string widthText(double width);
+    // The points as compact JSON of [x, y] pairs narrowed to 32-bit floats;
+    // absent when a coordinate is not finite as a float (JSON has no form for
+    // it) or the writer fails.
+    static std::optional<std::string> pointsText(const Line& line);
 
 private:
     using ReplyHandler = std::function<void(const nlohmann::ordered_json& reply, bool success)>;
@@ -51,6 +78,13 @@ private:
     // "result" member is the string "Success".
     void sendRequest(const std::string& url, const std::string& body,
                      std::string_view failureMessage, const ReplyHandler& handleReply);
+
+    // Worker only. The stored user id; when no login has stored one, absent
+    // after printing that the request is not sent.
+    std::optional<std::int64_t> loggedInUser() const;
+    // Worker only. Sends a sketch request: `fields` follow "user_id=USER" in
+    // the body.
+    void sendSketchRequest(const std::string& url, std::int64_t user, const std::string& fields);
 
     mutable std::mutex userIdMutex_;
     std::optional<std::int64_t> userId_;

@@ -1,19 +1,23 @@
 #include "platform/core/Color.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace ui {
 
 namespace {
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// At most three decimals, trailing zeros dropped; the same in every locale.
 std::string component(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", v);
-    std::string text(buffer);
-    while (text.size() > 1 && text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
+    char buffer[512];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
+    std::string text(buffer, written.ptr);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
     return text;
 }
 }  // namespace

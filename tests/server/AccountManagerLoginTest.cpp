@@ -15,12 +15,15 @@
 #include "platform/runtime/MainQueue.h"
 #include "server/runInBackground.h"
 #include "support/ConsoleCapture.h"
+#include "support/FormBody.h"
 #include "support/TestHttpServer.h"
 #include "support/TestRunLoop.h"
 
 namespace {
 
+using test::percentDecode;
 using test::ScriptedReply;
+using test::split;
 using test::TestHttpServer;
 using test::TestRunLoop;
 using Kind = ScriptedReply::Kind;
@@ -32,37 +35,6 @@ std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// Decodes %XX escapes; nullopt for a malformed escape.
-std::optional<std::string> percentDecode(const std::string& text) {
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            decoded.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const std::string hex = text.substr(i + 1, 2);
-        if (!std::isxdigit(static_cast<unsigned char>(hex[0])) ||
-            !std::isxdigit(static_cast<unsigned char>(hex[1]))) {
-            return std::nullopt;
-        }
-        decoded.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
-        i += 2;
-    }
-    return decoded;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto found = text.find(separator, start);
-        parts.push_back(text.substr(start, found - start));
-        if (found == std::string::npos) return parts;
-        start = found + 1;
-    }
 }
 
 class AccountManagerLogin : public ::testing::Test {
