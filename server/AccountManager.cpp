@@ -198,7 +198,8 @@ void AccountManager::sendRequest(const std::string& url, const std::string& body
         ui::Console::printLine(failureMessage);
         return;
     }
-    ui::Console::printLine(ui::toValidUtf8(*replyBody));
+    // In full, but no control sequence of the server's reaches the terminal.
+    ui::Console::printLine(ui::withControlsEscaped(ui::toValidUtf8(*replyBody)));
     const nlohmann::ordered_json reply = ui::parseJson(*replyBody);
     bool success = false;
     if (reply.is_object()) {

@@ -71,4 +71,30 @@ std::string toValidUtf8(std::string_view bytes) {
     return result;
 }
 
+std::string withControlsEscaped(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string result;
+    result.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool c0 = (byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F;
+        // U+0080..U+009F is C2 80..C2 9F in UTF-8.
+        const bool c1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                        inRange(static_cast<unsigned char>(utf8[i + 1]), 0x80, 0x9F);
+        if (c0) {
+            result += "\\x";
+            result.push_back(kHex[byte >> 4]);
+            result.push_back(kHex[byte & 0x0F]);
+        } else if (c1) {
+            const auto code = static_cast<unsigned char>(utf8[++i]);
+            result += "\\u00";
+            result.push_back(kHex[code >> 4]);
+            result.push_back(kHex[code & 0x0F]);
+        } else {
+            result.push_back(static_cast<char>(byte));
+        }
+    }
+    return result;
+}
+
 }  // namespace ui

@@ -10,4 +10,11 @@ namespace ui {
 // or a code point above U+10FFFF) becomes one U+FFFD. Valid text is unchanged.
 std::string toValidUtf8(std::string_view bytes);
 
+// Valid UTF-8 text made safe to print to a terminal: every control character
+// but newline and tab is written visibly instead, C0 controls and DEL as \xHH
+// (ESC is \x1B, NUL \x00, CR \x0D) and C1 controls (U+0080 to U+009F) as
+// \u0080 to \u009F, so no escape sequence, carriage return or NUL reaches
+// the terminal. Everything else is unchanged.
+std::string withControlsEscaped(std::string_view utf8);
+
 }  // namespace ui

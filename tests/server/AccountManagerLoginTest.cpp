@@ -162,6 +162,15 @@ TEST_F(AccountManagerLogin, InvalidUtf8ReplyIsPrintedWithReplacementCharacters) 
     EXPECT_EQ(manager->userId(), std::optional<std::int64_t>(42));
 }
 
+TEST_F(AccountManagerLogin, ControlCharactersOfAReplyArePrintedVisibly) {
+    manager->setUserId(42);
+    server.enqueue(ScriptedReply::answer(std::string("{\"result\":\"Success\",\"user_id\":8}\x1b]0;PWNED\x07\x1b[2J\r\0!", 49)));
+    loginAndSettle();
+    EXPECT_EQ(console.lines(), Lines{R"({"result":"Success","user_id":8}\x1B]0;PWNED\x07\x1B[2J\x0D\x00!)"});
+    // Not JSON: the login changes nothing.
+    EXPECT_EQ(manager->userId(), std::optional<std::int64_t>(42));
+}
+
 TEST_F(AccountManagerLogin, FailedTransferPrintsFailureAndChangesNothing) {
     struct Case {
         const char* name;

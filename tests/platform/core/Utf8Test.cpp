@@ -43,4 +43,20 @@ TEST(ToValidUtf8, ReplacesEachMaximalInvalidSubpart) {
     }
 }
 
+TEST(WithControlsEscaped, ShowsEveryControlButNewlineAndTab) {
+    const Utf8Case cases[] = {
+        {"plain text and JSON escapes", R"({"a":"b\n\u001b"})", R"({"a":"b\n\u001b"})"},
+        {"newline and tab stay", "a\nb\tc", "a\nb\tc"},
+        {"terminal title and clear", "\x1b]0;PWNED\x07\x1b[2J", R"(\x1B]0;PWNED\x07\x1B[2J)"},
+        {"carriage return, NUL and DEL", std::string("a\rb\0c\x7F", 6), R"(a\x0Db\x00c\x7F)"},
+        {"C1 controls", "\xC2\x9B" "31m\xC2\x80\xC2\x9F", R"(\u009B31m\u0080\u009F)"},
+        {"neighbours of C1 stay", "\xC2\xA0\xC3\xA4\xE2\x82\xAC", "\xC2\xA0\xC3\xA4\xE2\x82\xAC"},
+        {"a lone C2 at the end stays", "x\xC2", "x\xC2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ui::withControlsEscaped(c.input), c.expected);
+    }
+}
+
 }  // namespace
