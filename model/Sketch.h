@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,10 @@ public:
     // Read from url by loadImage.
     PictureField image;
 
-    virtual void addUpvote() { ++upvotes; }
+    // One more upvote; at the largest count it stays there rather than wrap.
+    virtual void addUpvote() {
+        if (upvotes < std::numeric_limits<std::int64_t>::max()) ++upvotes;
+    }
     // Appends this very comment (not a copy).
     virtual void addComment(std::shared_ptr<Comment> comment) { comments.push_back(std::move(comment)); }
     // Reads the picture at url into image, replacing it (absent when nothing

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,16 @@ TEST(SketchOperationsTest, AddCommentAppendsTheSameObjectAndUpvoteCounts) {
     EXPECT_EQ(sketch->comments[0]->text, "1");
     sketch->addUpvote();
     EXPECT_EQ(sketch->upvotes, 6);
+}
+
+TEST(SketchOperationsTest, UpvotesStopAtTheLargestCount) {
+    Sketch sketch;
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    sketch.upvotes = largest - 1;
+    sketch.addUpvote();
+    EXPECT_EQ(sketch.upvotes, largest);
+    sketch.addUpvote();
+    EXPECT_EQ(sketch.upvotes, largest);
 }
 
 }  // namespace
