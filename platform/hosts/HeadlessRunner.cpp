@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -209,11 +210,22 @@ void HeadlessRunner::tapAt(Point screenPoint) {
 
 void HeadlessRunner::advance(double seconds) {
     while (seconds > 1e-9) {
-        double step = std::min(seconds, kFrameInterval);
+        const double step = std::min(seconds, framesToNextDue() * kFrameInterval);
         clock_->advance(step);
         seconds -= step;
         RunLoop::shared().runOnce();
     }
+}
+
+double HeadlessRunner::framesToNextDue() const {
+    if (!RunLoop::shared().isIdle()) return 1;
+    const double fireTime = RunLoop::shared().nextTimerFireTime();
+    if (fireTime < 0) return std::numeric_limits<double>::infinity();
+    const double now = clock_->now();
+    double frames = std::max(1.0, std::ceil((fireTime - now) / kFrameInterval));
+    // Rounding may leave that frame a hair before the fire time.
+    if (now + frames * kFrameInterval < fireTime) ++frames;
+    return frames;
 }
 
 int HeadlessRunner::settle(const ScriptCommand& command) {

@@ -16,8 +16,9 @@ struct Script;
 struct ScriptCommand;
 
 // Runs a checked script against the application on a virtual clock: touches
-// go to the screen's windows, `wait` advances the clock frame by frame,
-// screenshots and dumps land in the output folder.
+// go to the screen's windows, `wait` advances the clock (frame by frame only
+// while something is due every frame), screenshots and dumps land in the
+// output folder.
 class HeadlessRunner {
 public:
     static constexpr int kExitOk = 0;
@@ -42,7 +43,14 @@ private:
     void touch(void (PointerInput::*event)(Point, double), Point screenPoint);
     void cancelTouch();
     void tapAt(Point screenPoint);
+    // Moves the clock on by `seconds` in frames of kFrameInterval, turning
+    // the run loop once a frame. A frame in which nothing is due is skipped,
+    // so an idle wait costs one turn whatever its length.
     void advance(double seconds);
+    // How many frames from now the next one is in which anything is due: 1
+    // while something animates or main-queue work waits, else the frame in
+    // which the earliest timer fires; infinity when nothing is due.
+    double framesToNextDue() const;
     int settle(const ScriptCommand& command);
     // Taps the middle of `view` (named so in a failure) when a finger there
     // reaches it; fails when it is off screen or another view covers it.

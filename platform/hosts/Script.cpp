@@ -3,43 +3,62 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
 namespace ui {
 
 namespace {
-enum class Arguments { None, Point, Points, Number, Count, Text, Name };
+enum class Arguments { None, Numbers, Points, Text, Name };
 
 using Kind = ScriptCommand::Kind;
+
+// What a command's numbers may be: finite, from `lowest` to `highest`, and
+// whole when `whole`; `meaning` names one of them in a refusal.
+struct Bounds {
+    double lowest;
+    double highest;
+    bool whole;
+    std::string_view meaning;
+};
+
+constexpr Bounds kCoordinate{-Script::kPointLimit, Script::kPointLimit, false, "a coordinate in points"};
+constexpr Bounds kDistance{-Script::kPointLimit, Script::kPointLimit, false, "a distance in points"};
+constexpr Bounds kIndex{0, std::numeric_limits<int>::max(), true, "a whole number"};
+constexpr Bounds kSeconds{0, Script::kLongestWait, false, "a number of seconds"};
 
 struct Syntax {
     Kind kind;
     std::string_view name;
     Arguments arguments;
-    int count;  // numbers for Point and Count
+    // For Numbers and Points: how many (Numbers), what they are in a
+    // refusal, and their bounds.
+    int count = 0;
+    std::string_view needs{};
+    Bounds bounds{};
 };
 
 // Every command: its name in scripts and what follows it.
 constexpr Syntax kSyntaxes[] = {
-    {Kind::Tap, "tap", Arguments::Point, 2},
-    {Kind::Drag, "drag", Arguments::Points, 0},
-    {Kind::Down, "down", Arguments::Point, 2},
-    {Kind::Move, "move", Arguments::Point, 2},
-    {Kind::Up, "up", Arguments::Point, 2},
-    {Kind::Cancel, "cancel", Arguments::None, 0},
-    {Kind::TapText, "tap-text", Arguments::Text, 0},
-    {Kind::TapOutlet, "tap-outlet", Arguments::Name, 0},
-    {Kind::TapRow, "tap-row", Arguments::Count, 2},
-    {Kind::Back, "back", Arguments::None, 0},
-    {Kind::Scroll, "scroll", Arguments::Count, 1},
-    {Kind::Pull, "pull", Arguments::None, 0},
-    {Kind::Type, "type", Arguments::Text, 0},
-    {Kind::Wait, "wait", Arguments::Number, 1},
-    {Kind::Settle, "settle", Arguments::None, 0},
-    {Kind::Screenshot, "screenshot", Arguments::Name, 0},
-    {Kind::Dump, "dump", Arguments::Name, 0},
-    {Kind::Quit, "quit", Arguments::None, 0},
+    {Kind::Tap, "tap", Arguments::Numbers, 2, "two numbers: X Y", kCoordinate},
+    {Kind::Drag, "drag", Arguments::Points, 0, "at least two points: X1 Y1 X2 Y2 ...", kCoordinate},
+    {Kind::Down, "down", Arguments::Numbers, 2, "two numbers: X Y", kCoordinate},
+    {Kind::Move, "move", Arguments::Numbers, 2, "two numbers: X Y", kCoordinate},
+    {Kind::Up, "up", Arguments::Numbers, 2, "two numbers: X Y", kCoordinate},
+    {Kind::Cancel, "cancel", Arguments::None},
+    {Kind::TapText, "tap-text", Arguments::Text},
+    {Kind::TapOutlet, "tap-outlet", Arguments::Name},
+    {Kind::TapRow, "tap-row", Arguments::Numbers, 2, "two numbers: a section and a row", kIndex},
+    {Kind::Back, "back", Arguments::None},
+    {Kind::Scroll, "scroll", Arguments::Numbers, 1, "one number: DY", kDistance},
+    {Kind::Pull, "pull", Arguments::None},
+    {Kind::Type, "type", Arguments::Text},
+    {Kind::Wait, "wait", Arguments::Numbers, 1, "one number of seconds", kSeconds},
+    {Kind::Settle, "settle", Arguments::None},
+    {Kind::Screenshot, "screenshot", Arguments::Name},
+    {Kind::Dump, "dump", Arguments::Name},
+    {Kind::Quit, "quit", Arguments::None},
 };
 
 const Syntax* syntaxNamed(std::string_view name) {
@@ -48,12 +67,27 @@ const Syntax* syntaxNamed(std::string_view name) {
     return nullptr;
 }
 
+// The value of a word written as a number; NaN for one too large (or too
+// small) for a double. Nothing when the word is not a number.
 std::optional<double> number(const std::string& word) {
     double value = 0;
     const char* end = word.data() + word.size();
     auto [ptr, error] = std::from_chars(word.data(), end, value);
-    if (word.empty() || error != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    if (word.empty() || ptr != end) return std::nullopt;
+    if (error == std::errc::result_out_of_range) return std::numeric_limits<double>::quiet_NaN();
+    if (error != std::errc()) return std::nullopt;
     return value;
+}
+
+bool within(double value, const Bounds& bounds) {
+    return std::isfinite(value) && value >= bounds.lowest && value <= bounds.highest &&
+           (!bounds.whole || value == std::floor(value));
+}
+
+// "a whole number from 0 to 2147483647": the bounds are whole numbers.
+std::string describe(const Bounds& bounds) {
+    return std::string(bounds.meaning) + " from " + std::to_string(static_cast<long long>(bounds.lowest)) + " to " +
+           std::to_string(static_cast<long long>(bounds.highest));
 }
 
 // A name for an output file: letters, digits, '-', '_' and '.', not starting
@@ -96,40 +130,31 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         command.kind = syntax->kind;
         const std::string usage = command.name;
 
-        std::vector<double> numbers;
-        bool allNumbers = true;
+        std::vector<std::string> words;
         {
-            std::istringstream words(rest);
-            std::string word;
-            while (words >> word) {
-                auto value = number(word);
-                if (!value) allNumbers = false;
-                else numbers.push_back(*value);
-            }
+            std::istringstream split(rest);
+            for (std::string word; split >> word;) words.push_back(word);
         }
         switch (syntax->arguments) {
         case Arguments::None:
             if (!rest.empty()) return fail(usage + " takes no argument");
             break;
-        case Arguments::Point:
-        case Arguments::Count:
-            if (!allNumbers || static_cast<int>(numbers.size()) != syntax->count)
-                return fail(usage + " needs " + std::to_string(syntax->count) + " number(s)");
-            if (command.kind == Kind::TapRow)
-                for (double n : numbers)
-                    if (n < 0 || n != std::floor(n)) return fail("tap-row needs a section and a row, whole and not negative");
-            command.numbers = numbers;
+        case Arguments::Numbers:
+        case Arguments::Points: {
+            const std::string needs = usage + " needs " + std::string(syntax->needs);
+            const bool counted = syntax->arguments == Arguments::Numbers
+                                     ? static_cast<int>(words.size()) == syntax->count
+                                     : words.size() >= 4 && words.size() % 2 == 0;
+            if (!counted) return fail(needs);
+            for (const std::string& word : words) {
+                const auto value = number(word);
+                if (!value) return fail(needs);
+                if (!within(*value, syntax->bounds))
+                    return fail(usage + ": " + word + " is not " + describe(syntax->bounds));
+                command.numbers.push_back(*value);
+            }
             break;
-        case Arguments::Points:
-            if (!allNumbers || numbers.size() < 4 || numbers.size() % 2 != 0)
-                return fail("drag needs at least two points: X1 Y1 X2 Y2 ...");
-            command.numbers = numbers;
-            break;
-        case Arguments::Number:
-            if (!allNumbers || numbers.size() != 1 || numbers[0] < 0)
-                return fail(usage + " needs one number of seconds, not negative");
-            command.numbers = numbers;
-            break;
+        }
         case Arguments::Text:
             if (rest.empty()) return fail(usage + " needs a text");
             command.text = rest;

@@ -31,7 +31,14 @@ struct ScriptCommand {
 // table or grid with a finger moving DY points down (up when negative); pull
 // drags it down far enough to fire its refresh control.
 // Blank lines and lines starting with # are ignored.
+// Numbers are bounded, so no command runs for ever or converts out of
+// range: coordinates and scroll distances lie within kPointLimit of 0,
+// sections and rows are whole, from 0 to INT_MAX, and waits last from 0 to
+// kLongestWait seconds.
 struct Script {
+    static constexpr double kPointLimit = 100000;
+    static constexpr double kLongestWait = 3600;
+
     std::vector<ScriptCommand> commands;
 
     // On a bad line returns nothing and sets `error` to one line naming it.

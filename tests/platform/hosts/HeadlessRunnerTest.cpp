@@ -140,6 +140,17 @@ TEST_F(HeadlessRunnerTest, AScriptWithABadLineRunsNothing) {
     EXPECT_FALSE(fs::exists(out() / "before.png")) << "the script must be checked before it runs";
 }
 
+TEST_F(HeadlessRunnerTest, ANumberOutOfBoundsExitsTwoNamingTheLineAndRunsNothing) {
+    for (const std::string line : {"wait 1e20", "scroll 1e9", "tap-row 1e300 0", "tap 0 nan"}) {
+        SCOPED_TRACE(line);
+        auto result = run("screenshot before\n" + line + "\n");
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.err.find("script line 2: " + line.substr(0, line.find(' ')) + ": "), std::string::npos)
+            << result.err;
+        EXPECT_FALSE(fs::exists(out() / "before.png"));
+    }
+}
+
 TEST_F(HeadlessRunnerTest, BadOptionsExitTwoWithUsage) {
     const std::vector<std::vector<std::string>> cases{
         {"--headless", "--script", "-", "--scale", "0"}, {"--headless", "--script", "-", "--scale", "5"},

@@ -99,6 +99,8 @@ TEST_F(HeadlessTableCommandsTest, TapRowOfARowThatIsNotThereFails) {
     EXPECT_NE(failure.find("script line 2"), std::string::npos) << failure;
     EXPECT_NE(failure.find("no row 0 100"), std::string::npos) << failure;
     EXPECT_EQ(run("tap-row 1 0\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_EQ(run("tap-row 2147483647 2147483647\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_NE(failure.find("no row 2147483647 2147483647"), std::string::npos) << failure;
     EXPECT_TRUE(fixture->reports.empty());
 }
 

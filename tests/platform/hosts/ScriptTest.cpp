@@ -68,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, "scroll", {-120}, ""},
                   {5, "settle", {}, ""},
                   {6, "wait", {0}, ""}}},
-        GoodCase{"NoArgumentCommands", "back\npull\nquit", {{1, "back", {}, ""}, {2, "pull", {}, ""}, {3, "quit", {}, ""}}}),
+        GoodCase{"NoArgumentCommands", "back\npull\nquit", {{1, "back", {}, ""}, {2, "pull", {}, ""}, {3, "quit", {}, ""}}},
+        GoodCase{"NumbersAtTheirLimits",
+                 "tap -100000 100000\ndrag 0 0 1e5 -1e5\ntap-row 2147483647 0\nscroll -100000\nwait 3600",
+                 {{1, "tap", {-100000, 100000}, ""},
+                  {2, "drag", {0, 0, 100000, -100000}, ""},
+                  {3, "tap-row", {2147483647, 0}, ""},
+                  {4, "scroll", {-100000}, ""},
+                  {5, "wait", {3600}, ""}}}),
     [](const auto& info) { return info.param.name; });
 
 struct BadCase {
@@ -111,10 +118,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"DumpWithSpaces", "dump two words", 1, "dump"},
                       BadCase{"CancelWithArgument", "cancel 3", 1, "cancel"},
                       BadCase{"TapTextWithoutText", "tap-text   ", 1, "tap-text"},
-                      BadCase{"TapRowNotWhole", "tap-row 0 1.5", 1, "tap-row"},
-                      BadCase{"TapRowNegative", "tap-row -1 0", 1, "tap-row"},
+                      BadCase{"TapRowNotWhole", "tap-row 0 1.5", 1, "tap-row: 1.5 is not a whole number"},
+                      BadCase{"TapRowNegative", "tap-row -1 0", 1, "tap-row: -1 is not a whole number"},
                       BadCase{"CommandIsCaseSensitive", "Tap 1 2", 1, "Tap"},
-                      BadCase{"FirstBadLineWins", "tap 1 2\nwait x\nfly\n", 2, "wait"}),
+                      BadCase{"FirstBadLineWins", "tap 1 2\nwait x\nfly\n", 2, "wait"},
+                      // Numbers out of their bounds, named with the bounds.
+                      BadCase{"WaitLongerThanAnHour", "wait 3600.5", 1, "3600.5 is not a number of seconds from 0 to 3600"},
+                      BadCase{"WaitTooLongToStep", "settle\nwait 1e20", 2, "1e20 is not a number of seconds"},
+                      BadCase{"WaitNotANumber", "wait nan", 1, "nan is not a number of seconds"},
+                      BadCase{"WaitBeyondDoubles", "wait 1e400", 1, "1e400 is not a number of seconds"},
+                      BadCase{"TapFarOffScreen", "tap 100000.5 0", 1, "100000.5 is not a coordinate in points from -100000 to 100000"},
+                      BadCase{"DownNotANumber", "down 0 -nan", 1, "-nan is not a coordinate"},
+                      BadCase{"MoveFarOffScreen", "move -1e6 0", 1, "-1e6 is not a coordinate"},
+                      BadCase{"UpInfinite", "up 0 -inf", 1, "-inf is not a coordinate"},
+                      BadCase{"DragThroughAFarPoint", "drag 0 0 10 10 0 1e300", 1, "1e300 is not a coordinate"},
+                      BadCase{"ScrollTooFar", "scroll 1e9", 1, "1e9 is not a distance in points from -100000 to 100000"},
+                      BadCase{"ScrollInfinite", "scroll -infinity", 1, "-infinity is not a distance"},
+                      BadCase{"TapRowBeyondAnInt", "tap-row 1e300 0", 1, "1e300 is not a whole number from 0 to 2147483647"},
+                      BadCase{"TapRowJustBeyondAnInt", "tap-row 0 2147483648", 1, "2147483648 is not a whole number"},
+                      BadCase{"TapRowNegativeRow", "tap-row 0 -1", 1, "-1 is not a whole number"},
+                      BadCase{"TapRowWithOneNumber", "tap-row 3", 1, "tap-row needs two numbers"}),
     [](const auto& info) { return info.param.name; });
 
 // The commands of the README's script table: the first word of every
