@@ -14,6 +14,7 @@
 #include "support/TestHttpServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -74,6 +75,7 @@ struct TestHttpServer::State {
     httplib::Server server;
     int port = 0;
     std::thread thread;
+    std::atomic<bool> listenEnded = false;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -186,7 +188,13 @@ TestHttpServer::TestHttpServer() : state_(std::make_unique<State>()) {
     state.server.Delete(".*", handler);
     state.port = state.server.bind_to_any_port("127.0.0.1");
     if (state.port <= 0) throw std::runtime_error("test server could not bind");
-    state.thread = std::thread([&state] { state.server.listen_after_bind(); });
+    state.thread = std::thread([&state] {
+        state.server.listen_after_bind();
+        state.listenEnded = true;
+    });
+    // stop() does nothing before the server runs, and a server that no
+    // request reached may be destroyed at once: wait until it runs.
+    while (!state.server.is_running() && !state.listenEnded) std::this_thread::yield();
 }
 
 TestHttpServer::~TestHttpServer() {
