@@ -71,6 +71,12 @@ ScriptedReply ScriptedReply::of(Kind kind) {
     return reply;
 }
 
+ScriptedReply ScriptedReply::redirectTo(std::string location, int status) {
+    ScriptedReply reply = answer("moved", status);
+    reply.headers.emplace("Location", std::move(location));
+    return reply;
+}
+
 struct TestHttpServer::State {
     httplib::Server server;
     int port = 0;
@@ -89,6 +95,17 @@ struct TestHttpServer::State {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return released || stopping; });
         return stopping;
+    }
+
+    // Waits up to `interval` for release() or shutdown.
+    void waitForReleaseAtMost(std::chrono::milliseconds interval) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, interval, [this] { return released || stopping; });
+    }
+
+    bool isReleased() const {
+        std::lock_guard lock(mutex);
+        return released;
     }
 
     bool isStopping() const {
@@ -166,6 +183,15 @@ struct TestHttpServer::State {
                     }
                     if (waitForRelease()) return false;
                     sink.done();
+                    return true;
+                });
+            break;
+        case ScriptedReply::Kind::TrickleBody:
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this, interval = reply.trickleInterval](std::size_t, httplib::DataSink& sink) {
+                    if (isStopping() || !sink.write("t", 1)) return false;
+                    waitForReleaseAtMost(interval);
+                    if (isReleased()) sink.done();
                     return true;
                 });
             break;
