@@ -9,7 +9,8 @@ namespace ui {
 // Blocking HTTP transfers. Call from a background thread, never from the
 // interface thread. A result is the reply body whatever the status code; an
 // absent result means the transfer itself failed (no connection, connection
-// dropped, reply larger than the cap, transfer stalled, protocol refused).
+// dropped, reply larger than the cap, transfer stalled or past its deadline,
+// protocol refused).
 class HttpClient {
 public:
     // Largest reply body accepted from the sketch server.
@@ -28,6 +29,13 @@ public:
         // at all arrives for 30 s: a dead peer, not a slow network.
         long lowSpeedBytesPerSecond = 1;
         long lowSpeedSeconds = 30;
+        // The whole of one transfer, connecting included, so a server that
+        // keeps sending a trickle cannot hold the caller (and the one
+        // background worker behind it) for longer. post() talks to the
+        // sketch server, whose replies are small; get() fetches a picture,
+        // which may be large and is allowed longer.
+        long postDeadlineSeconds = 20;
+        long getDeadlineSeconds = 30;
     };
 
     // POSTs exactly these body bytes (curl's default headers only; no

@@ -164,19 +164,60 @@ TEST(HttpClient, StalledBodyCompletesWhenItResumes) {
     EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::optional<std::string>("partial"));
 }
 
+TEST(HttpClient, TrickleIsCutOffByTheDeadline) {
+    // A byte every 50 ms keeps far above the stall limit, so only the deadline
+    // ends the transfer. The other transfer's deadline stays long, so each case
+    // shows that its own deadline is the one applied.
+    struct Case {
+        const char* transfer;
+        ui::HttpClient::Limits limits;
+        std::optional<std::string> (*run)(const std::string& url);
+    };
+    const Case cases[] = {
+        {"post", {.postDeadlineSeconds = 1, .getDeadlineSeconds = 3600},
+         [](const std::string& url) { return ui::HttpClient::post(url, "b"); }},
+        {"get", {.postDeadlineSeconds = 3600, .getDeadlineSeconds = 1},
+         [](const std::string& url) { return ui::HttpClient::get(url, 100); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transfer);
+        ScopedLimits deadline(c.limits);
+        TestHttpServer server;
+        server.enqueue(ScriptedReply::of(Kind::TrickleBody));
+        EXPECT_EQ(c.run(server.baseAddress() + "/x"), std::nullopt);
+    }
+}
+
+TEST(HttpClient, TrickleCompletesWhenReleased) {
+    // Same script, but the server ends the body after its first byte.
+    TestHttpServer server;
+    server.enqueue(ScriptedReply::of(Kind::TrickleBody));
+    server.release();
+    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::optional<std::string>("t"));
+}
+
 TEST(HttpClient, LimitsCanBeReadBack) {
     const ui::HttpClient::Limits defaults;
     EXPECT_EQ(defaults.connectTimeoutSeconds, 10);
     EXPECT_EQ(defaults.lowSpeedBytesPerSecond, 1);
     EXPECT_EQ(defaults.lowSpeedSeconds, 30);
+    EXPECT_EQ(defaults.postDeadlineSeconds, 20);
+    EXPECT_EQ(defaults.getDeadlineSeconds, 30);
     {
-        ScopedLimits changed({.connectTimeoutSeconds = 3, .lowSpeedBytesPerSecond = 5, .lowSpeedSeconds = 7});
+        ScopedLimits changed({.connectTimeoutSeconds = 3,
+                              .lowSpeedBytesPerSecond = 5,
+                              .lowSpeedSeconds = 7,
+                              .postDeadlineSeconds = 11,
+                              .getDeadlineSeconds = 13});
         const auto now = ui::HttpClient::limits();
         EXPECT_EQ(now.connectTimeoutSeconds, 3);
         EXPECT_EQ(now.lowSpeedBytesPerSecond, 5);
         EXPECT_EQ(now.lowSpeedSeconds, 7);
+        EXPECT_EQ(now.postDeadlineSeconds, 11);
+        EXPECT_EQ(now.getDeadlineSeconds, 13);
     }
     EXPECT_EQ(ui::HttpClient::limits().lowSpeedSeconds, 30);
+    EXPECT_EQ(ui::HttpClient::limits().getDeadlineSeconds, 30);
 }
 
 }  // namespace
