@@ -46,6 +46,8 @@ struct EasyHandleDeleter {
 // What one kind of transfer may do.
 struct TransferRules {
     const char* protocols;
+    // Where a redirect may lead; none means redirects are not followed.
+    const char* redirectProtocols;
     // Which of the limits bounds the whole transfer.
     long HttpClient::Limits::*deadlineSeconds;
     std::size_t cap;
@@ -66,7 +68,6 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
         // Refusing a protocol must not be skipped silently.
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, rules.protocols) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds) == CURLE_OK &&
@@ -75,6 +76,14 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(rules.cap)) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendReply) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
+    if (configured && rules.redirectProtocols) {
+        // curl passes on only the final reply's body, so the cap is the final body's.
+        configured = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+                     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects) == CURLE_OK &&
+                     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, rules.redirectProtocols) == CURLE_OK;
+    } else if (configured) {
+        configured = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+    }
     if (configured && postBody) {
         configured =
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -90,13 +99,16 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
 
 std::optional<std::string> HttpClient::post(const std::string& url, const std::string& body) {
     const TransferRules rules{.protocols = "http,https",
+                              .redirectProtocols = nullptr,
                               .deadlineSeconds = &Limits::postDeadlineSeconds,
                               .cap = kReplyCap};
     return transfer(url, &body, rules);
 }
 
 std::optional<std::string> HttpClient::get(const std::string& url, std::size_t cap) {
+    // A redirect never reaches a local file: only the address the caller gave may be one.
     const TransferRules rules{.protocols = "http,https,file",
+                              .redirectProtocols = "http,https",
                               .deadlineSeconds = &Limits::getDeadlineSeconds,
                               .cap = cap};
     return transfer(url, nullptr, rules);
