@@ -77,7 +77,8 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendReply) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
     if (configured && rules.redirectProtocols) {
-        // curl passes on only the final reply's body, so the cap is the final body's.
+        // curl hands appendReply only the final reply's body; a redirect's
+        // declared length still meets the MAXFILESIZE check above.
         configured = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
                      curl_easy_setopt(curl, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects) == CURLE_OK &&
                      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, rules.redirectProtocols) == CURLE_OK;

@@ -49,7 +49,8 @@ public:
     // GETs a resource over http, https or file, with a reply cap of `cap`
     // bytes (for pictures: kPictureCap). Follows up to kMaxRedirects
     // redirects, to http and https addresses only; the cap applies to the
-    // final body and the deadline to the whole chain.
+    // final body (and to a redirect that declares a longer body than the
+    // cap, which fails too) and the deadline to the whole chain.
     static std::optional<std::string> get(const std::string& url, std::size_t cap);
 
     // Thread-safe; applies to transfers started afterwards. Tests lower the
