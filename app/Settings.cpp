@@ -47,6 +47,20 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+// The address with any user name and password replaced by "***", for
+// messages. Everything between the scheme and the last '@' is taken for them:
+// in a malformed address that may also hide part of the path, but it never
+// shows a password.
+std::string withoutUserInfo(std::string_view address) {
+    const auto at = address.rfind('@');
+    if (at == std::string_view::npos) return std::string(address);
+    // A scheme holds no ':', so the first one is where it ends, if it has one.
+    const auto schemeEnd = address.find("://");
+    const bool hasScheme = schemeEnd != std::string_view::npos && schemeEnd == address.find(':') && schemeEnd < at;
+    const std::size_t userInfo = hasScheme ? schemeEnd + 3 : 0;
+    return std::string(address.substr(0, userInfo)) + "***" + std::string(address.substr(at));
+}
+
 std::string modeText(mode_t mode) {
     const unsigned bits = static_cast<unsigned>(mode) & 0777u;
     std::string text;
@@ -220,7 +234,7 @@ SettingsLoad loadSettings(std::optional<std::string> configPath, const Environme
     bool serverInvalid = false;
     if (settings.server && !isValidServerAddress(*settings.server)) {
         serverInvalid = true;
-        load.errors.push_back("invalid server address \"" + printable(*settings.server) +
+        load.errors.push_back("invalid server address \"" + printable(withoutUserInfo(*settings.server)) +
                               "\": expected http:// or https:// and a host, optionally :port and a path, "
                               "with no trailing slash, query or fragment (e.g. https://example.org:3000)");
         settings.server.reset();

@@ -43,36 +43,53 @@ struct EasyHandleDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
-enum class Method { Get, Post };
+// What one kind of transfer may do.
+struct TransferRules {
+    const char* protocols;
+    // Where a redirect may lead; none means redirects are not followed.
+    const char* redirectProtocols;
+    // Which of the limits bounds the whole transfer.
+    long HttpClient::Limits::*deadlineSeconds;
+    std::size_t cap;
+};
 
-std::optional<std::string> transfer(Method method, const std::string& url, const std::string* body,
-                                    const char* protocols, std::size_t cap) {
+// A POST body; absent for a GET.
+std::optional<std::string> transfer(const std::string& url, const std::string* postBody, const TransferRules& rules) {
     initialiseCurlOnce();
     std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
     if (!handle) return std::nullopt;
     CURL* curl = handle.get();
     const HttpClient::Limits limits = HttpClient::limits();
     ReplyBuffer reply;
-    reply.cap = cap;
+    reply.cap = rules.cap;
 
     bool configured =
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
         // Refusing a protocol must not be skipped silently.
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, rules.protocols) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.*rules.deadlineSeconds) == CURLE_OK &&
         // Rejects a declared length over the cap before any of it is read.
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap)) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(rules.cap)) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendReply) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
-    if (configured && method == Method::Post) {
+    if (configured && rules.redirectProtocols) {
+        // curl hands appendReply only the final reply's body; a redirect's
+        // declared length still meets the MAXFILESIZE check above.
+        configured = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+                     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects) == CURLE_OK &&
+                     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, rules.redirectProtocols) == CURLE_OK;
+    } else if (configured) {
+        configured = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+    }
+    if (configured && postBody) {
         configured =
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(body->size())) == CURLE_OK &&
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data()) == CURLE_OK;
+                             static_cast<curl_off_t>(postBody->size())) == CURLE_OK &&
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data()) == CURLE_OK;
     }
     if (!configured) return std::nullopt;
     if (curl_easy_perform(curl) != CURLE_OK) return std::nullopt;
@@ -82,11 +99,20 @@ std::optional<std::string> transfer(Method method, const std::string& url, const
 }  // namespace
 
 std::optional<std::string> HttpClient::post(const std::string& url, const std::string& body) {
-    return transfer(Method::Post, url, &body, "http,https", kReplyCap);
+    const TransferRules rules{.protocols = "http,https",
+                              .redirectProtocols = nullptr,
+                              .deadlineSeconds = &Limits::postDeadlineSeconds,
+                              .cap = kReplyCap};
+    return transfer(url, &body, rules);
 }
 
 std::optional<std::string> HttpClient::get(const std::string& url, std::size_t cap) {
-    return transfer(Method::Get, url, nullptr, "http,https,file", cap);
+    // A redirect never reaches a local file: only the address the caller gave may be one.
+    const TransferRules rules{.protocols = "http,https,file",
+                              .redirectProtocols = "http,https",
+                              .deadlineSeconds = &Limits::getDeadlineSeconds,
+                              .cap = cap};
+    return transfer(url, nullptr, rules);
 }
 
 void HttpClient::setLimits(Limits limits) {

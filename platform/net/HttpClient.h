@@ -9,13 +9,16 @@ namespace ui {
 // Blocking HTTP transfers. Call from a background thread, never from the
 // interface thread. A result is the reply body whatever the status code; an
 // absent result means the transfer itself failed (no connection, connection
-// dropped, reply larger than the cap, transfer stalled, protocol refused).
+// dropped, reply larger than the cap, transfer stalled or past its deadline,
+// protocol refused, too many redirects).
 class HttpClient {
 public:
     // Largest reply body accepted from the sketch server.
     static constexpr std::size_t kReplyCap = 4 * 1024 * 1024;
     // Largest picture accepted by get().
     static constexpr std::size_t kPictureCap = 32 * 1024 * 1024;
+    // Most redirects get() follows; one more fails the transfer.
+    static constexpr long kMaxRedirects = 5;
 
     // Time limits applied to every transfer.
     struct Limits {
@@ -28,14 +31,26 @@ public:
         // at all arrives for 30 s: a dead peer, not a slow network.
         long lowSpeedBytesPerSecond = 1;
         long lowSpeedSeconds = 30;
+        // The whole of one transfer, connecting included, so a server that
+        // keeps sending a trickle cannot hold the caller (and the one
+        // background worker behind it) for longer. post() talks to the
+        // sketch server, whose replies are small; get() fetches a picture,
+        // which may be large and is allowed longer.
+        long postDeadlineSeconds = 20;
+        long getDeadlineSeconds = 30;
     };
 
-    // POSTs exactly these body bytes (curl's default headers only; no
-    // redirects followed; http and https only). Reply capped at kReplyCap.
+    // POSTs exactly these body bytes (curl's default headers only; http and
+    // https only). Reply capped at kReplyCap. Redirects are not followed, so
+    // a redirected login never sends the credentials to another address: the
+    // redirect's own body is the result.
     static std::optional<std::string> post(const std::string& url, const std::string& body);
 
     // GETs a resource over http, https or file, with a reply cap of `cap`
-    // bytes (for pictures: kPictureCap).
+    // bytes (for pictures: kPictureCap). Follows up to kMaxRedirects
+    // redirects, to http and https addresses only; the cap applies to the
+    // final body (and to a redirect that declares a longer body than the
+    // cap, which fails too) and the deadline to the whole chain.
     static std::optional<std::string> get(const std::string& url, std::size_t cap);
 
     // Thread-safe; applies to transfers started afterwards. Tests lower the

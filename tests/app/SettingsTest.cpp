@@ -198,6 +198,33 @@ TEST(Settings, ServerAddressIsValidated) {
     }
 }
 
+TEST(Settings, MalformedServerAddressIsShownWithoutUserInfo) {
+    struct Case {
+        std::string server;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"http://ann:" + kPassword + "@host/", "http://***@host/"},
+        {"https://ann@host:3000/base/", "https://***@host:3000/base/"},
+        {"http://ann:pw@" + kPassword + "@host/", "http://***@host/"},
+        {"http://ann:" + kPassword + "/x@host/", "http://***@host/"},
+        {"ann:" + kPassword + "@host:3000", "***@host:3000"},
+        {"ann:" + kPassword + "://x@host", "***@host"},
+        {"ftp://ann:" + kPassword + "@host", "ftp://***@host"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const Environment environment = {
+            {"TENLINES_SERVER", c.server}, {"TENLINES_USERNAME", "ann"}, {"TENLINES_PASSWORD", "other"}};
+        const auto load = loadSettings(std::nullopt, lookupIn(environment));
+        EXPECT_EQ(load.settings.server, std::nullopt);
+        ASSERT_EQ(load.errors.size(), 1u);
+        EXPECT_TRUE(contains(load.errors[0], "invalid server address \"" + c.shown + "\"")) << load.errors[0];
+        EXPECT_FALSE(contains(load.errors[0], "unique-secret")) << load.errors[0];
+        EXPECT_FALSE(contains(load.errors[0], "ann")) << load.errors[0];
+    }
+}
+
 TEST(Settings, MissingSettingsAreNamedWithHowToSetThem) {
     test::ScratchDirectory dir;
     const auto path = dir.write("config", "username = ann\n");

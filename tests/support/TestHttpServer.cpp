@@ -14,6 +14,7 @@
 #include "support/TestHttpServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -70,10 +71,17 @@ ScriptedReply ScriptedReply::of(Kind kind) {
     return reply;
 }
 
+ScriptedReply ScriptedReply::redirectTo(std::string location, int status) {
+    ScriptedReply reply = answer("moved", status);
+    reply.headers.emplace("Location", std::move(location));
+    return reply;
+}
+
 struct TestHttpServer::State {
     httplib::Server server;
     int port = 0;
     std::thread thread;
+    std::atomic<bool> listenEnded = false;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -87,6 +95,17 @@ struct TestHttpServer::State {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return released || stopping; });
         return stopping;
+    }
+
+    // Waits up to `interval` for release() or shutdown.
+    void waitForReleaseAtMost(std::chrono::milliseconds interval) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, interval, [this] { return released || stopping; });
+    }
+
+    bool isReleased() const {
+        std::lock_guard lock(mutex);
+        return released;
     }
 
     bool isStopping() const {
@@ -167,6 +186,15 @@ struct TestHttpServer::State {
                     return true;
                 });
             break;
+        case ScriptedReply::Kind::TrickleBody:
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this, interval = reply.trickleInterval](std::size_t, httplib::DataSink& sink) {
+                    if (isStopping() || !sink.write("t", 1)) return false;
+                    waitForReleaseAtMost(interval);
+                    if (isReleased()) sink.done();
+                    return true;
+                });
+            break;
         }
     }
 };
@@ -186,7 +214,13 @@ TestHttpServer::TestHttpServer() : state_(std::make_unique<State>()) {
     state.server.Delete(".*", handler);
     state.port = state.server.bind_to_any_port("127.0.0.1");
     if (state.port <= 0) throw std::runtime_error("test server could not bind");
-    state.thread = std::thread([&state] { state.server.listen_after_bind(); });
+    state.thread = std::thread([&state] {
+        state.server.listen_after_bind();
+        state.listenEnded = true;
+    });
+    // stop() does nothing before the server runs, and a server that no
+    // request reached may be destroyed at once: wait until it runs.
+    while (!state.server.is_running() && !state.listenEnded) std::this_thread::yield();
 }
 
 TestHttpServer::~TestHttpServer() {

@@ -26,6 +26,7 @@ struct ScriptedReply {
         CloseWithoutAnswer,  // drops the connection, sending nothing
         EndlessBody,         // a chunked body that never ends
         StalledBody,         // a chunked body: a few bytes, then nothing until release()
+        TrickleBody,         // a chunked body of one byte every trickleInterval, ending at release()
     };
     Kind kind = Kind::Answer;
     int status = 200;
@@ -36,9 +37,13 @@ struct ScriptedReply {
     std::multimap<std::string, std::string> headers;
     // Waits for release() before answering.
     bool holdUntilReleased = false;
+    // The pause between two bytes of a TrickleBody.
+    std::chrono::milliseconds trickleInterval{50};
 
     static ScriptedReply answer(std::string body, int status = 200);
     static ScriptedReply of(Kind kind);
+    // A 302 (or the given status) pointing at `location`.
+    static ScriptedReply redirectTo(std::string location, int status = 302);
 };
 
 // An HTTP server on 127.0.0.1, on a port of its own, serving from its own

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/SilentListener.h"
 #include "support/TestHttpServer.h"
 
 namespace {
@@ -76,16 +77,111 @@ TEST(HttpClient, EmptyReplyIsAnEmptyStringNotAFailure) {
     EXPECT_EQ(server.requests()[0].body, "");
 }
 
-TEST(HttpClient, RedirectsAreNotFollowed) {
+TEST(HttpClient, PostDoesNotFollowRedirects) {
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        TestHttpServer elsewhere;
+        TestHttpServer server;
+        server.enqueue(ScriptedReply::redirectTo(elsewhere.baseAddress() + "/login", status));
+        EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/login", "username=ann&password=pw"),
+                  std::optional<std::string>("moved"));
+        EXPECT_EQ(server.requests().size(), 1u);
+        EXPECT_TRUE(elsewhere.requests().empty());
+    }
+}
+
+// Queues `redirects` redirects from /hop0 onwards, then "picture" at the end
+// of the chain; returns the chain's first address.
+std::string enqueueRedirectChain(TestHttpServer& server, int redirects, int status = 302) {
+    for (int hop = 1; hop <= redirects; ++hop) {
+        server.enqueue(ScriptedReply::redirectTo(server.baseAddress() + "/hop" + std::to_string(hop), status));
+    }
+    server.enqueue(ScriptedReply::answer("picture"));
+    return server.baseAddress() + "/hop0";
+}
+
+TEST(HttpClient, GetFollowsUpToFiveRedirects) {
+    struct Case {
+        int redirects;
+        bool loads;
+    };
+    const Case cases[] = {{1, true}, {5, true}, {6, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirects);
+        TestHttpServer server;
+        const std::string start = enqueueRedirectChain(server, c.redirects);
+        const auto picture = ui::HttpClient::get(start, 100);
+        const auto requests = server.requests();
+        if (c.loads) {
+            EXPECT_EQ(picture, std::optional<std::string>("picture"));
+            ASSERT_EQ(requests.size(), static_cast<std::size_t>(c.redirects) + 1);
+        } else {
+            EXPECT_EQ(picture, std::nullopt);
+            // The first address and five redirects; the sixth is not followed.
+            ASSERT_EQ(requests.size(), 6u);
+        }
+        for (std::size_t hop = 0; hop < requests.size(); ++hop) {
+            EXPECT_EQ(requests[hop].method, "GET");
+            EXPECT_EQ(requests[hop].path, "/hop" + std::to_string(hop));
+        }
+    }
+}
+
+TEST(HttpClient, GetFollowsEveryRedirectStatus) {
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        TestHttpServer server;
+        EXPECT_EQ(ui::HttpClient::get(enqueueRedirectChain(server, 1, status), 100),
+                  std::optional<std::string>("picture"));
+    }
+}
+
+TEST(HttpClient, GetRedirectLoopFails) {
     TestHttpServer server;
-    ScriptedReply redirect = ScriptedReply::answer("moved", 302);
-    redirect.headers.emplace("Location", server.baseAddress() + "/elsewhere");
-    server.enqueue(redirect);
-    server.enqueue(ScriptedReply::answer("followed"));
-    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::optional<std::string>("moved"));
-    EXPECT_EQ(ui::HttpClient::get(server.baseAddress() + "/x", 100), std::optional<std::string>("followed"));
-    ASSERT_EQ(server.requests().size(), 2u);
-    EXPECT_EQ(server.requests()[1].path, "/x");
+    const std::string loop = server.baseAddress() + "/loop";
+    // More than the client may follow; what is left over would answer 404 with an empty body.
+    for (int i = 0; i < 10; ++i) server.enqueue(ScriptedReply::redirectTo(loop));
+    EXPECT_EQ(ui::HttpClient::get(loop, 100), std::nullopt);
+    EXPECT_EQ(server.requests().size(), 6u);
+}
+
+TEST(HttpClient, GetRedirectsLeadToHttpAndHttpsOnly) {
+    // A followed redirect to a listener that never answers ends at this deadline.
+    ScopedLimits quick({.getDeadlineSeconds = 1});
+    {
+        SCOPED_TRACE("file");
+        TempFile file("local secret");
+        ASSERT_EQ(ui::HttpClient::get(file.url(), 100), std::optional<std::string>("local secret"));
+        TestHttpServer server;
+        server.enqueue(ScriptedReply::redirectTo(file.url()));
+        EXPECT_EQ(ui::HttpClient::get(server.baseAddress() + "/p", 100), std::nullopt);
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+    struct Case {
+        const char* scheme;
+        bool followed;
+    };
+    const Case cases[] = {{"ftp", false}, {"https", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        test::SilentListener listener;
+        TestHttpServer server;
+        server.enqueue(ScriptedReply::redirectTo(listener.address(c.scheme) + "/p"));
+        EXPECT_EQ(ui::HttpClient::get(server.baseAddress() + "/p", 100), std::nullopt);
+        EXPECT_EQ(listener.wasConnected(), c.followed);
+    }
+}
+
+TEST(HttpClient, GetCapAppliesToTheFinalBodyOfARedirect) {
+    TestHttpServer server;
+    // The redirect's own body ("moved") does not count towards the cap.
+    server.enqueue(ScriptedReply::redirectTo(server.baseAddress() + "/a"));
+    server.enqueue(ScriptedReply::answer(std::string(1000, 'p')));
+    server.enqueue(ScriptedReply::redirectTo(server.baseAddress() + "/b"));
+    server.enqueue(ScriptedReply::answer(std::string(1001, 'p')));
+    EXPECT_EQ(ui::HttpClient::get(server.baseAddress() + "/x", 1000), std::optional<std::string>(std::string(1000, 'p')));
+    EXPECT_EQ(ui::HttpClient::get(server.baseAddress() + "/y", 1000), std::nullopt);
+    EXPECT_EQ(server.requests().size(), 4u);
 }
 
 TEST(HttpClient, PostRefusesProtocolsOtherThanHttp) {
@@ -164,19 +260,62 @@ TEST(HttpClient, StalledBodyCompletesWhenItResumes) {
     EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::optional<std::string>("partial"));
 }
 
+TEST(HttpClient, TrickleIsCutOffByTheDeadline) {
+    // A byte every 50 ms keeps far above the stall limit, so only the deadline
+    // ends the transfer. The other transfer's deadline stays long, so each case
+    // shows that its own deadline is the one applied.
+    struct Case {
+        const char* transfer;
+        ui::HttpClient::Limits limits;
+        bool behindRedirect;
+        std::optional<std::string> (*run)(const std::string& url);
+    };
+    const Case cases[] = {
+        {"post", {.postDeadlineSeconds = 1, .getDeadlineSeconds = 3600}, false,
+         [](const std::string& url) { return ui::HttpClient::post(url, "b"); }},
+        {"get behind a redirect", {.postDeadlineSeconds = 3600, .getDeadlineSeconds = 1}, true,
+         [](const std::string& url) { return ui::HttpClient::get(url, 100); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transfer);
+        ScopedLimits deadline(c.limits);
+        TestHttpServer server;
+        if (c.behindRedirect) server.enqueue(ScriptedReply::redirectTo(server.baseAddress() + "/trickle"));
+        server.enqueue(ScriptedReply::of(Kind::TrickleBody));
+        EXPECT_EQ(c.run(server.baseAddress() + "/x"), std::nullopt);
+    }
+}
+
+TEST(HttpClient, TrickleCompletesWhenReleased) {
+    // Same script, but the server ends the body after its first byte.
+    TestHttpServer server;
+    server.enqueue(ScriptedReply::of(Kind::TrickleBody));
+    server.release();
+    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::optional<std::string>("t"));
+}
+
 TEST(HttpClient, LimitsCanBeReadBack) {
     const ui::HttpClient::Limits defaults;
     EXPECT_EQ(defaults.connectTimeoutSeconds, 10);
     EXPECT_EQ(defaults.lowSpeedBytesPerSecond, 1);
     EXPECT_EQ(defaults.lowSpeedSeconds, 30);
+    EXPECT_EQ(defaults.postDeadlineSeconds, 20);
+    EXPECT_EQ(defaults.getDeadlineSeconds, 30);
     {
-        ScopedLimits changed({.connectTimeoutSeconds = 3, .lowSpeedBytesPerSecond = 5, .lowSpeedSeconds = 7});
+        ScopedLimits changed({.connectTimeoutSeconds = 3,
+                              .lowSpeedBytesPerSecond = 5,
+                              .lowSpeedSeconds = 7,
+                              .postDeadlineSeconds = 11,
+                              .getDeadlineSeconds = 13});
         const auto now = ui::HttpClient::limits();
         EXPECT_EQ(now.connectTimeoutSeconds, 3);
         EXPECT_EQ(now.lowSpeedBytesPerSecond, 5);
         EXPECT_EQ(now.lowSpeedSeconds, 7);
+        EXPECT_EQ(now.postDeadlineSeconds, 11);
+        EXPECT_EQ(now.getDeadlineSeconds, 13);
     }
     EXPECT_EQ(ui::HttpClient::limits().lowSpeedSeconds, 30);
+    EXPECT_EQ(ui::HttpClient::limits().getDeadlineSeconds, 30);
 }
 
 }  // namespace
