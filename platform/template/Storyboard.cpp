@@ -513,14 +513,20 @@ std::string checkNavigationScene(const Storyboard::Document& document, const std
 Storyboard::~Storyboard() = default;
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name, std::string& error) {
-    auto document = std::make_shared<Document>();
-    document->fileName = name + ".storyboard";
+    const std::string fileName = name + ".storyboard";
     auto contents = Bundle::mainBundle().contentsOfResource(name, "storyboard");
     if (!contents) {
-        error = "cannot read the screen template " + document->fileName + " in " + Bundle::mainBundle().root().string();
+        error = "cannot read the screen template " + fileName + " in " + Bundle::mainBundle().root().string();
         return nullptr;
     }
-    auto parsed = document->xml.load_buffer(contents->data(), contents->size());
+    return storyboardWithData(fileName, *contents, error);
+}
+
+std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fileName, std::string_view bytes,
+                                                           std::string& error) {
+    auto document = std::make_shared<Document>();
+    document->fileName = fileName;
+    auto parsed = document->xml.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
         error = document->fileName + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset);
         return nullptr;

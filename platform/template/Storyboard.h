@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -114,11 +115,17 @@ class ViewController;
 // needs a tableView (collectionView) root.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
-    // Loads and checks the template: every scene is built once, so an unknown
-    // class, property, outlet, selector or destination stops here. On failure
-    // returns null and sets `error` to one line naming the file and what is
-    // wrong.
+    // Loads and checks the template "NAME.storyboard" of the main bundle:
+    // every scene is built once, so an unknown class, property, outlet,
+    // selector or destination stops here. On failure returns null and sets
+    // `error` to one line naming the file and what is wrong.
     static std::shared_ptr<Storyboard> storyboardWithName(const std::string& name, std::string& error);
+    // The same from the template's bytes, `fileName` naming it in errors.
+    // Classes come from the class registry and pictures from the main bundle,
+    // as for a template read from the bundle. It prints nothing and never
+    // exits, so a fuzzer may call it with any bytes.
+    static std::shared_ptr<Storyboard> storyboardWithData(const std::string& fileName, std::string_view bytes,
+                                                          std::string& error);
     ~Storyboard();
 
     std::shared_ptr<ViewController> instantiateInitialViewController();
