@@ -28,7 +28,7 @@ std::optional<double> parseNumber(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    if (error != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -13,7 +13,10 @@
 namespace ui {
 
 // The text forms of values in the screen template:
-//   number   "12.5"            rect  "x y width height"
+//   number   "12.5": finite; "nan", "inf" and numbers past the range of a
+//            double ("1e999") are refused, so no geometry is ever NaN or
+//            infinite. Every form below made of numbers takes these.
+//   rect     "x y width height"
 //   size     "width height"    insets "top left bottom right"
 //   count    "3" (a whole number, not negative; "3.0" too)
 //   bool     "true" / "false"  color "r g b a" or "white alpha" (0 to 1)

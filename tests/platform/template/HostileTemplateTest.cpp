@@ -1,0 +1,99 @@
+// Templates made to break the loader: numbers that are not finite. Each is
+// refused with one exact line, from bytes, as a fuzzer would hand them over.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/template/Storyboard.h"
+#include "support/ToolkitEnvironment.h"
+
+namespace {
+
+constexpr const char* kFile = "Trial.storyboard";
+
+std::string storyboardWith(const std::string& sceneAttributes, const std::string& sceneBody) {
+    return "<storyboard initialScene=\"first\">\n"
+           "  <scene id=\"first\"" + sceneAttributes + ">\n" + sceneBody + "\n  </scene>\n</storyboard>\n";
+}
+
+std::string viewsWith(const std::string& views) {
+    return storyboardWith("", "    <view frame=\"0 0 375 667\">\n      " + views + "\n    </view>");
+}
+
+// The line the loader gives for `message` about the element whose start tag
+// begins with `element` (offsets count from the element's name).
+std::string lineAt(const std::string& contents, const std::string& element, const std::string& message) {
+    const auto at = contents.find(element);
+    if (at == std::string::npos) ADD_FAILURE() << "no " << element << " in the template";
+    return std::string(kFile) + ": scene element at offset " + std::to_string(at + 1) + ": " + message;
+}
+
+class HostileTemplateTest : public test::ToolkitTest {
+protected:
+    std::shared_ptr<ui::Storyboard> load(const std::string& contents, std::string& error) {
+        return ui::Storyboard::storyboardWithData(kFile, contents, error);
+    }
+};
+
+struct NumberCase {
+    std::string name;
+    std::string contents;
+    std::string element;  // where the refused value is
+    std::string message;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+class NotFiniteTest : public HostileTemplateTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NotFiniteTest, IsRefusedNamingTheAttribute) {
+    std::string error;
+    EXPECT_EQ(load(GetParam().contents, error), nullptr);
+    EXPECT_EQ(error, lineAt(GetParam().contents, GetParam().element, GetParam().message));
+}
+
+std::string tableWith(const std::string& attributes, const std::string& body = "") {
+    return storyboardWith(" class=\"TableViewController\"",
+                          "    <tableView frame=\"0 0 375 667\" " + attributes + ">" + body + "</tableView>");
+}
+
+std::string gridWith(const std::string& attributes) {
+    return storyboardWith(" class=\"CollectionViewController\"",
+                          "    <collectionView frame=\"0 0 375 667\" " + attributes + "/>");
+}
+
+// A view inside the root view that is refused for `message`.
+NumberCase inView(const std::string& name, const std::string& view, const std::string& message) {
+    return {name, viewsWith(view), view, message};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NotFiniteTest,
+    ::testing::Values(
+        inView("NanX", "<view frame=\"nan 0 10 10\"/>", "bad or unknown property frame=\"nan 0 10 10\" for View"),
+        inView("InfiniteY", "<label frame=\"0 inf 10 10\"/>", "bad or unknown property frame=\"0 inf 10 10\" for Label"),
+        inView("WidthPastTheRange", "<view frame=\"0 0 1e999 10\"/>",
+               "bad or unknown property frame=\"0 0 1e999 10\" for View"),
+        inView("NegativeInfiniteHeight", "<view frame=\"0 0 10 -infinity\"/>",
+               "bad or unknown property frame=\"0 0 10 -infinity\" for View"),
+        inView("NanCornerRadius", "<view frame=\"0 0 10 10\" cornerRadius=\"nan\"/>",
+               "bad or unknown property cornerRadius=\"nan\" for View"),
+        inView("NanColour", "<view frame=\"0 0 10 10\" backgroundColor=\"nan 1\"/>",
+               "bad or unknown property backgroundColor=\"nan 1\" for View"),
+        inView("InfiniteFontSize", "<label frame=\"0 0 10 10\" font=\"System inf\"/>",
+               "bad or unknown property font=\"System inf\" for Label"),
+        inView("NanTag", "<view frame=\"0 0 10 10\" tag=\"nan\"/>", "bad or unknown property tag=\"nan\" for View"),
+        NumberCase{"InfiniteContentSize", storyboardWith(" preferredContentSize=\"inf 100\"", ""), "<scene",
+                   "bad preferredContentSize=\"inf 100\""},
+        NumberCase{"InfiniteRowHeight", tableWith("rowHeight=\"inf\""), "<tableView",
+                   "bad or unknown property rowHeight=\"inf\" for TableView"},
+        NumberCase{"NanPrototypeHeight", tableWith("", "<prototype reuseIdentifier=\"a\" height=\"nan\"/>"),
+                   "<prototype", "bad prototype height=\"nan\" (rows only: a number of points)"},
+        NumberCase{"InfiniteItemSize", gridWith("itemSize=\"inf 50\""), "<collectionView",
+                   "bad or unknown property itemSize=\"inf 50\" for CollectionView"},
+        NumberCase{"NanInsets", gridWith("insets=\"nan 0 0 0\""), "<collectionView",
+                   "bad or unknown property insets=\"nan 0 0 0\" for CollectionView"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
