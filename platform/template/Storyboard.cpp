@@ -508,6 +508,27 @@ std::string checkNavigationScene(const Storyboard::Document& document, const std
     return "";
 }
 
+// The first element nested more than Storyboard::kMaxNesting deep, in
+// document order; empty when there is none. Walks without recursing, as the
+// document may be nested far deeper than a stack allows.
+pugi::xml_node elementNestedTooDeep(const pugi::xml_document& xml) {
+    int depth = 1;
+    for (pugi::xml_node node = xml.first_child(); node;) {
+        if (node.type() == pugi::node_element && depth > Storyboard::kMaxNesting) return node;
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node) node = node.next_sibling();
+    }
+    return {};
+}
+
 }  // namespace
 
 Storyboard::~Storyboard() = default;
@@ -529,6 +550,12 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fi
     auto parsed = document->xml.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
         error = document->fileName + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset);
+        return nullptr;
+    }
+    // Before anything walks the elements recursively.
+    if (auto deep = elementNestedTooDeep(document->xml)) {
+        error = document->fileName + ": element <" + deep.name() + "> at offset " + std::to_string(deep.offset_debug()) +
+                " is nested more than " + std::to_string(kMaxNesting) + " deep";
         return nullptr;
     }
     auto root = document->xml.child("storyboard");

@@ -115,6 +115,10 @@ class ViewController;
 // needs a tableView (collectionView) root.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
+    // How deep elements may nest, <storyboard> being the first level. The
+    // builder recurses; 20,000 levels would overflow its stack.
+    static constexpr int kMaxNesting = 64;
+
     // Loads and checks the template "NAME.storyboard" of the main bundle:
     // every scene is built once, so an unknown class, property, outlet,
     // selector or destination stops here. On failure returns null and sets

@@ -1,5 +1,6 @@
-// Templates made to break the loader: numbers that are not finite. Each is
-// refused with one exact line, from bytes, as a fuzzer would hand them over.
+// Templates made to break the loader: nesting too deep for the stack, numbers
+// that are not finite. Each is refused with one exact line, from bytes, as a
+// fuzzer would hand them over.
 #include <memory>
 #include <string>
 
@@ -35,6 +36,36 @@ protected:
         return ui::Storyboard::storyboardWithData(kFile, contents, error);
     }
 };
+
+// `depth` elements, <storyboard> and <scene> among them, the rest views each
+// inside the one before.
+std::string nestedViews(int depth) {
+    std::string views;
+    for (int level = 3; level <= depth; ++level) views += "<view>";
+    for (int level = 3; level <= depth; ++level) views += "</view>";
+    return storyboardWith("", views);
+}
+
+// The offset of the name of the view at `depth`.
+std::size_t offsetOfViewAt(const std::string& contents, int depth) {
+    std::size_t at = contents.find("<view>");
+    for (int level = 3; level < depth; ++level) at = contents.find("<view>", at + 1);
+    return at + 1;
+}
+
+TEST_F(HostileTemplateTest, ElementsNestAtMostTheLimitDeep) {
+    std::string error;
+    EXPECT_TRUE(load(nestedViews(ui::Storyboard::kMaxNesting), error)) << error;
+    for (int depth : {ui::Storyboard::kMaxNesting + 1, 20'000}) {
+        SCOPED_TRACE(depth);
+        const auto contents = nestedViews(depth);
+        error.clear();
+        EXPECT_EQ(load(contents, error), nullptr);
+        EXPECT_EQ(error, std::string(kFile) + ": element <view> at offset " +
+                             std::to_string(offsetOfViewAt(contents, ui::Storyboard::kMaxNesting + 1)) +
+                             " is nested more than 64 deep");
+    }
+}
 
 struct NumberCase {
     std::string name;
