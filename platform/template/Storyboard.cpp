@@ -12,7 +12,6 @@
 #include "platform/controllers/ViewController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/graphics/Image.h"
 #include "platform/lists/CollectionView.h"
 #include "platform/lists/CollectionViewCell.h"
 #include "platform/lists/RefreshControl.h"
@@ -158,9 +157,13 @@ private:
                 view->setOutletName(value);
                 continue;
             }
-            if (!applyViewProperty(*view, name, value) &&
-                !ClassRegistry::shared().setProperty(*view, className, name, value))
-                return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for " + className);
+            if (applyViewProperty(*view, name, value) ||
+                ClassRegistry::shared().setProperty(*view, className, name, value))
+                continue;
+            // A picture that is not there or does not decode is told apart from a bad value.
+            const std::string pictureProblem = name == "image" ? imageProblem(value) : "";
+            if (!pictureProblem.empty()) return fail(node, pictureProblem);
+            return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for " + className);
         }
         // A cell's parts go into its content view.
         auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
@@ -381,8 +384,10 @@ private:
             if (name == "style") continue;
             if (name == "title") {
                 item->setTitle(value);
-            } else if (name == "image" && Image::imageNamed(value)) {
-                item->setImage(Image::imageNamed(value));
+            } else if (name == "image") {
+                auto image = parseImage(value);
+                if (!image) return fail(node, imageProblem(value));
+                item->setImage(*image);
             } else if (name == "action") {
                 if (!checkSelector(node, value)) return nullptr;
                 item->setAction(value);

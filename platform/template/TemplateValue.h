@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
 #include "platform/views/AutoresizingMask.h"
 
 namespace ui {
@@ -26,6 +28,7 @@ namespace ui {
 //            (flexibleLeftMargin, flexibleWidth, flexibleRightMargin,
 //            flexibleTopMargin, flexibleHeight, flexibleBottomMargin)
 //            separated by spaces; "" is none.
+//   image    "logo@2x.png": the file name of a picture in the bundle.
 std::optional<double> parseNumber(const std::string& text);
 std::optional<std::int64_t> parseCount(const std::string& text);
 std::optional<bool> parseBool(const std::string& text);
@@ -35,6 +38,10 @@ std::optional<EdgeInsets> parseEdgeInsets(const std::string& text);
 std::optional<Color> parseColor(const std::string& text);
 std::optional<Font> parseFont(const std::string& text);
 std::optional<AutoresizingMask> parseAutoresizingMask(const std::string& text);
+std::optional<std::shared_ptr<const Image>> parseImage(const std::string& name);
+// Why the image form `name` gives no picture, as a phrase: it is not in the
+// bundle, or it is there and cannot be decoded. Empty when it gives one.
+std::string imageProblem(const std::string& name);
 
 // A template property setter for a class's registration: parses the text
 // with `parse` and hands the value to `set`; false (the property is refused)

@@ -1,11 +1,15 @@
 // Templates made to break the loader: nesting too deep for the stack, numbers
-// that are not finite. Each is refused with one exact line, from bytes, as a
-// fuzzer would hand them over.
+// that are not finite, pictures that are missing or do not decode. Each is
+// refused with one exact line, from bytes, as a fuzzer would hand them over.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Image.h"
 #include "platform/template/Storyboard.h"
 #include "support/ToolkitEnvironment.h"
 
@@ -126,5 +130,51 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"NanInsets", gridWith("insets=\"nan 0 0 0\""), "<collectionView",
                    "bad or unknown property insets=\"nan 0 0 0\" for CollectionView"}),
     [](const auto& info) { return info.param.name; });
+
+// A picture named by the template that is not in the bundle, or is there and
+// does not decode, is told apart from a bad property.
+class PictureTest : public HostileTemplateTest {
+protected:
+    void SetUp() override {
+        HostileTemplateTest::SetUp();
+        const std::string png = ui::Image(8, 4, 1, true, std::vector<std::uint32_t>(32, 0xff000000u)).pngData();
+        folder.write("good.png", png);
+        folder.write("truncated@2x.png", png.substr(0, png.size() / 2));
+        folder.write("text.png", "not a picture");
+        bundle.emplace(folder.path());
+    }
+
+    test::ScratchDirectory folder;
+    std::optional<test::ScopedBundleRoot> bundle;
+};
+
+TEST_F(PictureTest, EachPictureProblemHasItsOwnLine) {
+    struct Case {
+        std::string contents;
+        std::string element;
+        std::string message;
+    };
+    const std::string inItem = "<navigationItem><barButtonItem image=\"";
+    const std::vector<Case> cases{
+        {viewsWith("<imageView image=\"truncated@2x.png\"/>"), "<imageView", "image \"truncated@2x.png\" cannot be decoded"},
+        {viewsWith("<button image=\"text.png\"/>"), "<button", "image \"text.png\" cannot be decoded"},
+        {storyboardWith("", inItem + "truncated@2x.png\"/></navigationItem>"), "<barButtonItem",
+         "image \"truncated@2x.png\" cannot be decoded"},
+        {viewsWith("<imageView image=\"absent.png\"/>"), "<imageView", "image \"absent.png\" is not in the resources folder"},
+        {storyboardWith("", inItem + "absent.png\"/></navigationItem>"), "<barButtonItem",
+         "image \"absent.png\" is not in the resources folder"},
+        {viewsWith("<label image=\"good.png\"/>"), "<label", "bad or unknown property image=\"good.png\" for Label"},
+        {viewsWith("<imageView image=\"good.png\" contentMode=\"sideways\"/>"), "<imageView",
+         "bad or unknown property contentMode=\"sideways\" for ImageView"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        std::string error;
+        EXPECT_EQ(load(c.contents, error), nullptr);
+        EXPECT_EQ(error, lineAt(c.contents, c.element, c.message));
+    }
+    std::string error;
+    EXPECT_TRUE(load(viewsWith("<imageView image=\"good.png\"/>"), error)) << error;
+}
 
 }  // namespace
