@@ -17,6 +17,7 @@
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/template/SceneRequirementCheck.h"
 #include "platform/template/StoryboardSegueTemplate.h"
 #include "platform/template/TemplateValue.h"
 #include "platform/views/BarButtonItem.h"
@@ -600,13 +601,18 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fi
             error = builder.error();
             return nullptr;
         }
-        if (!viewNode) continue;
-        auto rootView = builder.build(viewNode);
-        if (!rootView) {
-            error = builder.error();
-            return nullptr;
+        std::shared_ptr<View> rootView;
+        if (viewNode) {
+            rootView = builder.build(viewNode);
+            if (!rootView) {
+                error = builder.error();
+                return nullptr;
+            }
         }
-        if (auto problem = controller->rootViewProblem(*rootView); !problem.empty()) {
+        // A scene without a root view still owes its class what it needs.
+        auto problem = rootView ? controller->rootViewProblem(*rootView) : "";
+        if (problem.empty()) problem = sceneRequirementProblem(*controller, rootView.get());
+        if (!problem.empty()) {
             error = board->document_->fileName + ": scene \"" + id + "\": " + controller->className() + " " + problem;
             return nullptr;
         }

@@ -113,6 +113,16 @@ class ViewController;
 // Outlets, actions and other segues cannot be set inside a prototype. A
 // scene whose controller is a TableViewController (CollectionViewController)
 // needs a tableView (collectionView) root.
+//
+// Limits and checks, so a broken or hostile template is refused when it loads,
+// in one line saying what is wrong, instead of failing later:
+// - Elements nest at most kMaxNesting deep.
+// - Numbers are finite (see TemplateValue.h): a frame="nan 0 10 10" is refused.
+// - An `image` names a picture of the bundle that decodes; one that is not
+//   there and one that does not decode are told apart.
+// - A scene gives its controller class what the class declares it needs
+//   (ClassBuilder::requiredOutlet, requiredPrototype): connected outlets,
+//   prototypes in the root table or grid and the tagged parts of their cells.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
     // How deep elements may nest, <storyboard> being the first level. The
