@@ -560,8 +560,8 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fi
     }
     // Before anything walks the elements recursively.
     if (auto deep = elementNestedTooDeep(document->xml)) {
-        error = document->fileName + ": element <" + deep.name() + "> at offset " + std::to_string(deep.offset_debug()) +
-                " is nested more than " + std::to_string(kMaxNesting) + " deep";
+        error = document->fileName + ": element <" + deep.name() + "> at offset " +
+                std::to_string(deep.offset_debug()) + " is nested more than " + std::to_string(kMaxNesting) + " deep";
         return nullptr;
     }
     auto root = document->xml.child("storyboard");

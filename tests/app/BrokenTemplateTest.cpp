@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/template/Storyboard.h"
+#include "support/SceneEdit.h"
 #include "support/ScratchDirectory.h"
 #include "support/TenlinesProcess.h"
 #include "support/ToolkitEnvironment.h"
@@ -20,25 +21,17 @@ namespace fs = std::filesystem;
 
 const fs::path kResources = TENLINES_RESOURCES;
 
-std::string shippedText() {
-    std::ifstream in(kResources / "Main.storyboard", std::ios::binary);
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream contents;
     contents << in.rdbuf();
     return contents.str();
 }
 
-// The shipped template with the first `from` inside the scene `sceneId`
-// changed to `to`; unchanged, with a test failure, when it is not there.
+std::string shippedText() { return readFile(kResources / "Main.storyboard"); }
+
 std::string withEdit(const std::string& sceneId, const std::string& from, const std::string& to) {
-    std::string text = shippedText();
-    const auto scene = text.find("<scene id=\"" + sceneId + "\"");
-    const auto sceneEnd = scene == std::string::npos ? scene : text.find("</scene>", scene);
-    const auto at = scene == std::string::npos ? scene : text.find(from, scene);
-    if (at == std::string::npos || at > sceneEnd) {
-        ADD_FAILURE() << "no \"" << from << "\" in scene \"" << sceneId << "\"";
-        return text;
-    }
-    return text.replace(at, from.size(), to);
+    return test::editScene(shippedText(), sceneId, from, to);
 }
 
 struct EditCase {
@@ -102,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "WhiteboardViewController needs outlet \"instructionLabel\" connected to a Label"},
         EditCase{"TurnWithoutUndo", "whiteboard", " outlet=\"undoButton\"", "",
                  "WhiteboardViewController needs outlet \"undoButton\" connected to a Button"},
-        EditCase{"ColorPickerWithoutColours", "colorPicker", "reuseIdentifier=\"colorCell\"", "reuseIdentifier=\"swatch\"",
+        EditCase{"ColorPickerWithoutColours", "colorPicker", "reuseIdentifier=\"colorCell\"",
+                 "reuseIdentifier=\"swatch\"",
                  "ColorPickerViewController needs a prototype \"colorCell\" in its root view"},
         EditCase{"WidthPickerRowsWithoutSample", "lineWidthPicker", " tag=\"10\"", "",
                  "LineWidthPickerViewController needs prototype \"lineWidthCell\" to hold a View tagged 10"},
@@ -142,11 +136,9 @@ TEST_F(BrokenTemplateProgramTest, AStartScreenWithoutItsBeginButtonExitsOneWithO
 }
 
 TEST_F(BrokenTemplateProgramTest, ALogoThatDoesNotDecodeExitsOneWithOneLine) {
-    std::ifstream in(kResources / "logo@2x.png", std::ios::binary);
-    std::ostringstream logo;
-    logo << in.rdbuf();
+    const std::string logo = readFile(kResources / "logo@2x.png");
     const std::string text = shippedText();
-    auto result = runWith("logo@2x.png", logo.str().substr(0, logo.str().size() / 2));
+    auto result = runWith("logo@2x.png", logo.substr(0, logo.size() / 2));
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err, "tenlines: Main.storyboard: scene element at offset " +
                               std::to_string(text.find("<imageView outlet=\"logoImageView\"") + 1) +

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     Numbers, NotFiniteTest,
     ::testing::Values(
         inView("NanX", "<view frame=\"nan 0 10 10\"/>", "bad or unknown property frame=\"nan 0 10 10\" for View"),
-        inView("InfiniteY", "<label frame=\"0 inf 10 10\"/>", "bad or unknown property frame=\"0 inf 10 10\" for Label"),
+        inView("InfiniteY", "<label frame=\"0 inf 10 10\"/>",
+               "bad or unknown property frame=\"0 inf 10 10\" for Label"),
         inView("WidthPastTheRange", "<view frame=\"0 0 1e999 10\"/>",
                "bad or unknown property frame=\"0 0 1e999 10\" for View"),
         inView("NegativeInfiniteHeight", "<view frame=\"0 0 10 -infinity\"/>",
@@ -156,11 +157,13 @@ TEST_F(PictureTest, EachPictureProblemHasItsOwnLine) {
     };
     const std::string inItem = "<navigationItem><barButtonItem image=\"";
     const std::vector<Case> cases{
-        {viewsWith("<imageView image=\"truncated@2x.png\"/>"), "<imageView", "image \"truncated@2x.png\" cannot be decoded"},
+        {viewsWith("<imageView image=\"truncated@2x.png\"/>"), "<imageView",
+         "image \"truncated@2x.png\" cannot be decoded"},
         {viewsWith("<button image=\"text.png\"/>"), "<button", "image \"text.png\" cannot be decoded"},
         {storyboardWith("", inItem + "truncated@2x.png\"/></navigationItem>"), "<barButtonItem",
          "image \"truncated@2x.png\" cannot be decoded"},
-        {viewsWith("<imageView image=\"absent.png\"/>"), "<imageView", "image \"absent.png\" is not in the resources folder"},
+        {viewsWith("<imageView image=\"absent.png\"/>"), "<imageView",
+         "image \"absent.png\" is not in the resources folder"},
         {storyboardWith("", inItem + "absent.png\"/></navigationItem>"), "<barButtonItem",
          "image \"absent.png\" is not in the resources folder"},
         {viewsWith("<label image=\"good.png\"/>"), "<label", "bad or unknown property image=\"good.png\" for Label"},

@@ -14,6 +14,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "support/SceneEdit.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -36,7 +37,8 @@ std::string sceneOf(const std::string& id, const std::string& className) {
     return "  <scene id=\"" + id + "\" class=\"" + className + "\">\n"
            "    <navigationItem><barButtonItem outlet=\"doneItem\" title=\"Done\"/></navigationItem>\n"
            "    <tableView frame=\"0 0 375 667\">\n"
-           "      <tableHeaderView frame=\"0 0 375 100\"><button outlet=\"go\" frame=\"0 0 100 40\"/></tableHeaderView>\n"
+           "      <tableHeaderView frame=\"0 0 375 100\">"
+           "<button outlet=\"go\" frame=\"0 0 100 40\"/></tableHeaderView>\n"
            "      <prototype reuseIdentifier=\"row\"><view frame=\"0 0 375 44\">"
            "<imageView tag=\"20\" frame=\"0 0 40 40\"/></view><label tag=\"10\" frame=\"50 0 100 40\"/></prototype>\n"
            "      <prototype reuseIdentifier=\"extra\"/>\n"
@@ -81,7 +83,7 @@ TEST_F(SceneRequirementTest, ATemplateGivingEverythingLoadsAndConnectsIt) {
 
 struct RequirementCase {
     std::string name;
-    // The first `from` after the scene `sceneId` starts becomes `to`.
+    // The first `from` in the scene `sceneId` becomes `to`.
     std::string sceneId;
     std::string from;
     std::string to;
@@ -90,25 +92,13 @@ struct RequirementCase {
 
 void PrintTo(const RequirementCase& c, std::ostream* os) { *os << c.name; }
 
-// The complete template with one edit; unchanged (so the case fails) when
-// the text to edit is not there.
-std::string edited(const RequirementCase& c) {
-    std::string text = kComplete;
-    const auto scene = text.find("<scene id=\"" + c.sceneId + "\"");
-    const auto at = scene == std::string::npos ? scene : text.find(c.from, scene);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no \"" << c.from << "\" in scene " << c.sceneId;
-        return text;
-    }
-    return text.replace(at, c.from.size(), c.to);
-}
-
 class BrokenRequirementTest : public SceneRequirementTest, public ::testing::WithParamInterface<RequirementCase> {};
 
 TEST_P(BrokenRequirementTest, IsRefusedWithOneLine) {
     std::string error;
-    EXPECT_EQ(load(edited(GetParam()), error), nullptr);
-    EXPECT_EQ(error, GetParam().error);
+    const auto& c = GetParam();
+    EXPECT_EQ(load(test::editScene(kComplete, c.sceneId, c.from, c.to), error), nullptr);
+    EXPECT_EQ(error, c.error);
 }
 
 const std::string kNeedyLine = "Trial.storyboard: scene \"needy\": " + kNeedy + " ";
@@ -117,7 +107,8 @@ const std::string kNeedierLine = "Trial.storyboard: scene \"needier\": " + kNeed
 INSTANTIATE_TEST_SUITE_P(
     Templates, BrokenRequirementTest,
     ::testing::Values(
-        RequirementCase{"OutletNotConnected", "needy", " outlet=\"go\"", "", kNeedyLine + "needs outlet \"go\" connected to a Button"},
+        RequirementCase{"OutletNotConnected", "needy", " outlet=\"go\"", "",
+                        kNeedyLine + "needs outlet \"go\" connected to a Button"},
         RequirementCase{"OutletConnectedToAnotherClass", "needy", "<button outlet=\"go\"", "<label outlet=\"go\"",
                         kNeedyLine + "needs outlet \"go\" connected to a Button"},
         RequirementCase{"BarButtonItemOutletNotConnected", "needy", " outlet=\"doneItem\"", "",
@@ -138,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
 // prototypes, so a scene without views owes the same.
 TEST_F(SceneRequirementTest, ASceneWithoutViewsIsRefusedToo) {
     std::string error;
-    EXPECT_EQ(load("<storyboard initialScene=\"bare\"><scene id=\"bare\" class=\"" + kNeedy + "\"/></storyboard>", error),
-              nullptr);
+    const std::string bare =
+        "<storyboard initialScene=\"bare\"><scene id=\"bare\" class=\"" + kNeedy + "\"/></storyboard>";
+    EXPECT_EQ(load(bare, error), nullptr);
     EXPECT_EQ(error, "Trial.storyboard: scene \"bare\": " + kNeedy + " needs outlet \"go\" connected to a Button");
 }
 
