@@ -15,18 +15,21 @@
 #include "platform/views/Label.h"
 #include "platform/views/SegmentedControl.h"
 #include "platform/views/TextField.h"
+#include "platform/views/View.h"
+#include "screens/AvatarRow.h"
 #include "screens/CommentController.h"
 #include "screens/FeedTableViewController.h"
 #include "screens/FinishedSketchViewController.h"
 #include "screens/InvitesViewController.h"
 #include "screens/ProfileViewController.h"
 #include "screens/SessionSetupTableViewController.h"
+#include "screens/SketchRow.h"
 
 void registerApplicationClasses() {
     ui::ClassBuilder<AppDelegate>().add();
     ui::ClassBuilder<ViewController>()
-        .outlet("beginButton", &ViewController::beginButton)
-        .outlet("logoImageView", &ViewController::logoImageView)
+        .requiredOutlet("beginButton", &ViewController::beginButton)
+        .requiredOutlet("logoImageView", &ViewController::logoImageView)
         .outlet("handle", &ViewController::handle)
         .add();
     ui::ClassBuilder<ReplacementSegue>().add();
@@ -42,52 +45,65 @@ void registerApplicationClasses() {
     ui::ClassBuilder<WhiteboardViewController>()
         .outlet("colorPickerButton", &WhiteboardViewController::colorPickerButton)
         .outlet("lineWidthButton", &WhiteboardViewController::lineWidthButton)
-        .outlet("instructionLabel", &WhiteboardViewController::instructionLabel)
-        .outlet("submitButton", &WhiteboardViewController::submitButton)
-        .outlet("undoButton", &WhiteboardViewController::undoButton)
+        .requiredOutlet("instructionLabel", &WhiteboardViewController::instructionLabel)
+        .requiredOutlet("submitButton", &WhiteboardViewController::submitButton)
+        .requiredOutlet("undoButton", &WhiteboardViewController::undoButton)
         .action("undo:", &WhiteboardViewController::undo)
         .action("finished:", &WhiteboardViewController::finished)
         .action("presentColorPicker:", &WhiteboardViewController::presentColorPicker)
         .action("presentLineWidthPicker:", &WhiteboardViewController::presentLineWidthPicker)
         .add();
-    ui::ClassBuilder<ColorPickerViewController>("CollectionViewController").add();
-    ui::ClassBuilder<LineWidthPickerViewController>("TableViewController").add();
+    ui::ClassBuilder<ColorPickerViewController>("CollectionViewController").requiredPrototype("colorCell").add();
+    ui::ClassBuilder<LineWidthPickerViewController>("TableViewController")
+        .requiredPrototype("lineWidthCell", {ui::prototypePart<ui::View>(LineWidthPickerViewController::kSampleTag)})
+        .add();
     ui::ClassBuilder<FeedTableViewController>("TableViewController")
-        .outlet("newSketchButton", &FeedTableViewController::newSketchButton)
+        .requiredOutlet("newSketchButton", &FeedTableViewController::newSketchButton)
+        .requiredPrototype("reuseIdentifier", sketchRowParts())
         .action("refreshFeed:", &FeedTableViewController::refreshFeed)
         .action("upvote:", &FeedTableViewController::upvote)
         .add();
     ui::ClassBuilder<CommentController>("TableViewController")
         .outlet("userTextField", &CommentController::userTextField)
-        .outlet("titleLabel", &CommentController::titleLabel)
-        .outlet("captionLabel", &CommentController::captionLabel)
-        .outlet("upvoteButton", &CommentController::upvoteButton)
-        .outlet("commentButton", &CommentController::commentButton)
-        .outlet("imageView", &CommentController::imageView)
+        .requiredOutlet("titleLabel", &CommentController::titleLabel)
+        .requiredOutlet("captionLabel", &CommentController::captionLabel)
+        .requiredOutlet("upvoteButton", &CommentController::upvoteButton)
+        .requiredOutlet("commentButton", &CommentController::commentButton)
+        .requiredOutlet("imageView", &CommentController::imageView)
+        .requiredPrototype("commentCell")
         .action("upvote:", &CommentController::upvote)
         .action("openCommentBar:", &CommentController::openCommentBar)
         .action("sendComment:", &CommentController::sendComment)
         .add();
-    ui::ClassBuilder<SessionSetupTableViewController>("TableViewController")
+    // The title row and the avatar rows of the screens where people are chosen.
+    ui::ClassBuilder<FriendPickerTableViewController>("TableViewController")
+        .requiredPrototype("textCell")
+        .requiredPrototype("friendCell", avatarRowParts())
+        .add();
+    ui::ClassBuilder<SessionSetupTableViewController>("FriendPickerTableViewController")
+        .requiredPrototype("switchCell")
         .action("refreshFriends:", &SessionSetupTableViewController::refreshFriends)
         .add();
     ui::ClassBuilder<InvitesViewController>("TableViewController")
         .outlet("inviteSwitch", &InvitesViewController::inviteSwitch)
+        .requiredPrototype("reuseIdentifier", {ui::prototypePart<ui::ImageView>(InvitesViewController::kPictureTag)})
         .action("onSwitchSelected:", &InvitesViewController::onSwitchSelected)
         .action("refreshInvites:", &InvitesViewController::refreshInvites)
         .add();
     ui::ClassBuilder<ProfileViewController>("TableViewController")
         .outlet("nameLabel", &ProfileViewController::nameLabel)
         .outlet("joinDateLabel", &ProfileViewController::joinDateLabel)
-        .outlet("iconImageView", &ProfileViewController::iconImageView)
+        .requiredOutlet("iconImageView", &ProfileViewController::iconImageView)
         .outlet("displaySwitch", &ProfileViewController::displaySwitch)
+        .requiredPrototype("friendCell", avatarRowParts())
+        .requiredPrototype("sketchCell", sketchRowParts())
         .action("switchSelected:", &ProfileViewController::switchSelected)
         .action("refreshFriends:", &ProfileViewController::refreshFriends)
         .action("upvote:", &ProfileViewController::upvote)
         .add();
-    ui::ClassBuilder<FinishedSketchViewController>("TableViewController")
-        .outlet("homeButton", &FinishedSketchViewController::homeButton)
-        .outlet("imageView", &FinishedSketchViewController::imageView)
+    ui::ClassBuilder<FinishedSketchViewController>("FriendPickerTableViewController")
+        .requiredOutlet("homeButton", &FinishedSketchViewController::homeButton)
+        .requiredOutlet("imageView", &FinishedSketchViewController::imageView)
         .action("goHome:", &FinishedSketchViewController::goHome)
         .add();
 }

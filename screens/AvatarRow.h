@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/PictureField.h"
+#include "platform/core/SceneRequirements.h"
 #include "platform/core/IndexPath.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
@@ -13,6 +15,10 @@
 #include "screens/CheckMarkDecoration.h"
 #include "screens/RecordPicture.h"
 #include "screens/RowStyles.h"
+
+// What a "friendCell" prototype must hold: the avatar. The name label is
+// filled only when there is one.
+inline std::vector<ui::PrototypePart> avatarRowParts() { return {ui::prototypePart<ui::ImageView>(kAvatarTag)}; }
 
 // The avatar row of the social screens: a "friendCell" from `table` for
 // `indexPath`, clear, with the round avatar (tag 20) showing the record's

@@ -13,11 +13,6 @@
 #include "screens/RecordPicture.h"
 #include "screens/RowStyles.h"
 
-namespace {
-constexpr std::int64_t kPictureTag = 100;
-constexpr std::int64_t kSentenceTag = 11;
-}  // namespace
-
 bool InvitesViewController::showsFriends() const {
     auto control = inviteSwitch.lock();
     return control && control->selectedSegmentIndex() == 0;

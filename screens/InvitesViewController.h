@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +19,10 @@ class SegmentedControl;
 class InvitesViewController : public ui::TableViewController {
 public:
     using TableViewController::TableViewController;
+
+    // The tags of each row's picture and sentence.
+    static constexpr std::int64_t kPictureTag = 100;
+    static constexpr std::int64_t kSentenceTag = 11;
 
     std::optional<std::vector<std::shared_ptr<Invite>>> invites;
     std::optional<std::vector<std::shared_ptr<Invite>>> anonymous;

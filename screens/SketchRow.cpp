@@ -35,3 +35,9 @@ void configureSketchRow(ui::TableViewCell& cell, const std::shared_ptr<Sketch>& 
     part<ui::Label>(cell, kStatisticsTag)->setText(statisticsLine(*sketch));
     part<ui::Label>(cell, kTitleTag)->setText(sketch->title);
 }
+
+std::vector<ui::PrototypePart> sketchRowParts() {
+    return {ui::prototypePart<ui::ImageView>(kPictureTag), ui::prototypePart<ui::Button>(kUpvoteTag),
+            ui::prototypePart<ui::Button>(kCommentTag), ui::prototypePart<ui::Label>(kStatisticsTag),
+            ui::prototypePart<ui::Label>(kTitleTag)};
+}

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/Sketch.h"
+#include "platform/core/SceneRequirements.h"
 
 namespace ui {
 class Object;
@@ -18,3 +20,7 @@ class TableViewCell;
 // `upvoteTarget`'s "upvote:" on the upvote button.
 void configureSketchRow(ui::TableViewCell& cell, const std::shared_ptr<Sketch>& sketch,
                         const std::shared_ptr<ui::Object>& upvoteTarget);
+
+// The parts above, which a prototype of sketch rows must hold (a screen
+// dequeuing sketch rows declares them with the prototype).
+std::vector<ui::PrototypePart> sketchRowParts();

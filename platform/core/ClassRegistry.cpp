@@ -39,6 +39,15 @@ bool ClassRegistry::walk(const Object& object, const std::string& className, Vis
     return false;
 }
 
+std::vector<const ClassInfo*> ClassRegistry::lineage(const Object& object) const {
+    std::vector<const ClassInfo*> classes;
+    walk(object, "", [&](const ClassInfo& info) {
+        classes.push_back(&info);
+        return false;
+    });
+    return classes;
+}
+
 bool ClassRegistry::setOutlet(Object& owner, const std::string& outlet, const std::shared_ptr<Object>& value) const {
     return walk(owner, "", [&](const ClassInfo& info) {
         auto found = info.outlets.find(outlet);

@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/SceneRequirements.h"
 
 namespace ui {
 
 // What the template and target-action need to know of a class: how to make
-// one, its outlets, its actions (by selector, "upvote:") and the template
-// properties it takes beyond those of its superclass.
+// one, its outlets, its actions (by selector, "upvote:"), the template
+// properties it takes beyond those of its superclass, and (controllers) what
+// its scene must give it beyond what its superclass needs.
 struct ClassInfo {
     using OutletSetter = std::function<void(Object& owner, const std::shared_ptr<Object>& value)>;
     using ActionInvoker = std::function<void(Object& target, const std::shared_ptr<Object>& sender)>;
@@ -25,6 +28,8 @@ struct ClassInfo {
     std::map<std::string, OutletSetter> outlets;
     std::map<std::string, ActionInvoker> actions;
     std::map<std::string, PropertySetter> properties;
+    std::vector<OutletRequirement> requiredOutlets;
+    std::vector<PrototypeRequirement> requiredPrototypes;
 };
 
 class ClassRegistry {
@@ -45,6 +50,9 @@ public:
     bool respondsToSelector(const Object& target, const std::string& selector) const;
     bool setProperty(Object& object, const std::string& className, const std::string& property,
                      const std::string& value) const;
+    // The object's class and its superclasses, its own first; empty when its
+    // class is not registered as itself.
+    std::vector<const ClassInfo*> lineage(const Object& object) const;
 
 private:
     ClassRegistry() = default;
@@ -75,6 +83,24 @@ public:
         info_.outlets[name] = [field](Object& owner, const std::shared_ptr<Object>& value) {
             static_cast<T&>(owner).*field = std::dynamic_pointer_cast<V>(value);
         };
+        return *this;
+    }
+
+    // An outlet the class's code uses without checking: the template load
+    // refuses a scene that leaves it unconnected.
+    template <class V>
+    ClassBuilder& requiredOutlet(const std::string& name, std::weak_ptr<V> T::*field) {
+        outlet(name, field);
+        info_.requiredOutlets.push_back({name, StringFromClass<V>(), [field](const Object& owner) {
+                                             return !(static_cast<const T&>(owner).*field).expired();
+                                         }});
+        return *this;
+    }
+
+    // A prototype of the scene's root table or grid that the class dequeues,
+    // with the parts its code uses without checking.
+    ClassBuilder& requiredPrototype(const std::string& reuseIdentifier, std::vector<PrototypePart> parts = {}) {
+        info_.requiredPrototypes.push_back({reuseIdentifier, std::move(parts)});
         return *this;
     }
 

@@ -82,6 +82,10 @@ std::shared_ptr<ReusableCell> CellScrollView::dequeueCell(const std::string& reu
         cell->prepareForReuse();
         return cell;
     }
+    return makeCellFromPrototype(reuseIdentifier);
+}
+
+std::shared_ptr<ReusableCell> CellScrollView::makeCellFromPrototype(const std::string& reuseIdentifier) const {
     auto prototype = prototypes_.find(reuseIdentifier);
     if (prototype == prototypes_.end()) return nullptr;
     auto cell = prototype->second();

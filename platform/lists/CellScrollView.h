@@ -39,6 +39,9 @@ public:
 
     // How new cells with `reuseIdentifier` are made; replaces an earlier registration.
     void registerPrototype(const std::string& reuseIdentifier, CellMaker make);
+    // A new cell from the prototype registered under `reuseIdentifier`,
+    // never a pooled one; null when there is none.
+    std::shared_ptr<ReusableCell> makeCellFromPrototype(const std::string& reuseIdentifier) const;
 
     // The index path `cell` is shown for, as last laid out; none when this
     // view does not show it.

@@ -12,12 +12,12 @@
 #include "platform/controllers/ViewController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/graphics/Image.h"
 #include "platform/lists/CollectionView.h"
 #include "platform/lists/CollectionViewCell.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/template/SceneRequirementCheck.h"
 #include "platform/template/StoryboardSegueTemplate.h"
 #include "platform/template/TemplateValue.h"
 #include "platform/views/BarButtonItem.h"
@@ -158,9 +158,13 @@ private:
                 view->setOutletName(value);
                 continue;
             }
-            if (!applyViewProperty(*view, name, value) &&
-                !ClassRegistry::shared().setProperty(*view, className, name, value))
-                return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for " + className);
+            if (applyViewProperty(*view, name, value) ||
+                ClassRegistry::shared().setProperty(*view, className, name, value))
+                continue;
+            // A picture that is not there or does not decode is told apart from a bad value.
+            const std::string pictureProblem = name == "image" ? imageProblem(value) : "";
+            if (!pictureProblem.empty()) return fail(node, pictureProblem);
+            return fail(node, "bad or unknown property " + name + "=\"" + value + "\" for " + className);
         }
         // A cell's parts go into its content view.
         auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
@@ -381,8 +385,10 @@ private:
             if (name == "style") continue;
             if (name == "title") {
                 item->setTitle(value);
-            } else if (name == "image" && Image::imageNamed(value)) {
-                item->setImage(Image::imageNamed(value));
+            } else if (name == "image") {
+                auto image = parseImage(value);
+                if (!image) return fail(node, imageProblem(value));
+                item->setImage(*image);
             } else if (name == "action") {
                 if (!checkSelector(node, value)) return nullptr;
                 item->setAction(value);
@@ -508,21 +514,54 @@ std::string checkNavigationScene(const Storyboard::Document& document, const std
     return "";
 }
 
+// The first element nested more than Storyboard::kMaxNesting deep, in
+// document order; empty when there is none. Walks without recursing, as the
+// document may be nested far deeper than a stack allows.
+pugi::xml_node elementNestedTooDeep(const pugi::xml_document& xml) {
+    int depth = 1;
+    for (pugi::xml_node node = xml.first_child(); node;) {
+        if (node.type() == pugi::node_element && depth > Storyboard::kMaxNesting) return node;
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node) node = node.next_sibling();
+    }
+    return {};
+}
+
 }  // namespace
 
 Storyboard::~Storyboard() = default;
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name, std::string& error) {
-    auto document = std::make_shared<Document>();
-    document->fileName = name + ".storyboard";
+    const std::string fileName = name + ".storyboard";
     auto contents = Bundle::mainBundle().contentsOfResource(name, "storyboard");
     if (!contents) {
-        error = "cannot read the screen template " + document->fileName + " in " + Bundle::mainBundle().root().string();
+        error = "cannot read the screen template " + fileName + " in " + Bundle::mainBundle().root().string();
         return nullptr;
     }
-    auto parsed = document->xml.load_buffer(contents->data(), contents->size());
+    return storyboardWithData(fileName, *contents, error);
+}
+
+std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fileName, std::string_view bytes,
+                                                           std::string& error) {
+    auto document = std::make_shared<Document>();
+    document->fileName = fileName;
+    auto parsed = document->xml.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
         error = document->fileName + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset);
+        return nullptr;
+    }
+    // Before anything walks the elements recursively.
+    if (auto deep = elementNestedTooDeep(document->xml)) {
+        error = document->fileName + ": element <" + deep.name() + "> at offset " +
+                std::to_string(deep.offset_debug()) + " is nested more than " + std::to_string(kMaxNesting) + " deep";
         return nullptr;
     }
     auto root = document->xml.child("storyboard");
@@ -562,13 +601,18 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& na
             error = builder.error();
             return nullptr;
         }
-        if (!viewNode) continue;
-        auto rootView = builder.build(viewNode);
-        if (!rootView) {
-            error = builder.error();
-            return nullptr;
+        std::shared_ptr<View> rootView;
+        if (viewNode) {
+            rootView = builder.build(viewNode);
+            if (!rootView) {
+                error = builder.error();
+                return nullptr;
+            }
         }
-        if (auto problem = controller->rootViewProblem(*rootView); !problem.empty()) {
+        // A scene without a root view still owes its class what it needs.
+        auto problem = rootView ? controller->rootViewProblem(*rootView) : "";
+        if (problem.empty()) problem = sceneRequirementProblem(*controller, rootView.get());
+        if (!problem.empty()) {
             error = board->document_->fileName + ": scene \"" + id + "\": " + controller->className() + " " + problem;
             return nullptr;
         }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -112,13 +113,33 @@ class ViewController;
 // Outlets, actions and other segues cannot be set inside a prototype. A
 // scene whose controller is a TableViewController (CollectionViewController)
 // needs a tableView (collectionView) root.
+//
+// Limits and checks, so a broken or hostile template is refused when it loads,
+// in one line saying what is wrong, instead of failing later:
+// - Elements nest at most kMaxNesting deep.
+// - Numbers are finite (see TemplateValue.h): a frame="nan 0 10 10" is refused.
+// - An `image` names a picture of the bundle that decodes; one that is not
+//   there and one that does not decode are told apart.
+// - A scene gives its controller class what the class declares it needs
+//   (ClassBuilder::requiredOutlet, requiredPrototype): connected outlets,
+//   prototypes in the root table or grid and the tagged parts of their cells.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
-    // Loads and checks the template: every scene is built once, so an unknown
-    // class, property, outlet, selector or destination stops here. On failure
-    // returns null and sets `error` to one line naming the file and what is
-    // wrong.
+    // How deep elements may nest, <storyboard> being the first level. The
+    // builder recurses; 20,000 levels would overflow its stack.
+    static constexpr int kMaxNesting = 64;
+
+    // Loads and checks the template "NAME.storyboard" of the main bundle:
+    // every scene is built once, so an unknown class, property, outlet,
+    // selector or destination stops here. On failure returns null and sets
+    // `error` to one line naming the file and what is wrong.
     static std::shared_ptr<Storyboard> storyboardWithName(const std::string& name, std::string& error);
+    // The same from the template's bytes, `fileName` naming it in errors.
+    // Classes come from the class registry and pictures from the main bundle,
+    // as for a template read from the bundle. It prints nothing and never
+    // exits, so a fuzzer may call it with any bytes.
+    static std::shared_ptr<Storyboard> storyboardWithData(const std::string& fileName, std::string_view bytes,
+                                                          std::string& error);
     ~Storyboard();
 
     std::shared_ptr<ViewController> instantiateInitialViewController();

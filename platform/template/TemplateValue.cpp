@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Bundle.h"
+
 namespace ui {
 
 namespace {
@@ -28,7 +30,7 @@ std::optional<double> parseNumber(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    if (error != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -98,6 +100,19 @@ std::optional<AutoresizingMask> parseAutoresizingMask(const std::string& text) {
         mask = mask | named->second;
     }
     return mask;
+}
+
+std::optional<std::shared_ptr<const Image>> parseImage(const std::string& name) {
+    auto image = Image::imageNamed(name);
+    if (!image) return std::nullopt;
+    return image;
+}
+
+std::string imageProblem(const std::string& name) {
+    if (Image::imageNamed(name)) return "";
+    const std::string quoted = "image \"" + name + "\"";
+    if (!Bundle::mainBundle().pathForResource(name)) return quoted + " is not in the resources folder";
+    return quoted + " cannot be decoded";
 }
 
 }  // namespace ui

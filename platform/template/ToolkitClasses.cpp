@@ -32,12 +32,6 @@ std::optional<TextAlignment> parseAlignment(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<std::shared_ptr<const Image>> parseImage(const std::string& name) {
-    auto image = Image::imageNamed(name);
-    if (!image) return std::nullopt;
-    return image;
-}
-
 // A value from a fixed list of names.
 template <class Value>
 std::function<std::optional<Value>(const std::string&)> oneOf(std::vector<std::pair<std::string, Value>> names) {
