@@ -252,7 +252,12 @@ std::vector<HostileCase> hostileCases() {
         {"JpegHuffmanCountsPast256", [] { return withHuffmanCountsPast256(validJpeg(), true); }},
         {"JpegHuffmanCountsPast256Short", [] { return withHuffmanCountsPast256(validJpeg(), false); }},
         {"JpegTruncatedInHeader", [] { return validJpeg().substr(0, findJpegSegment(validJpeg(), 0xda)); }},
-        {"JpegTruncatedInScan", [] { return validJpeg().substr(0, validJpeg().size() * 3 / 4); }},
+        {"JpegTruncatedInScan",
+         [] {
+             const auto jpeg = validJpeg();
+             const std::size_t scan = findJpegSegment(jpeg, 0xda);
+             return jpeg.substr(0, scan + (jpeg.size() - scan) / 2);
+         }},
         {"JpegWithoutEnd", [] { return validJpeg().substr(0, validJpeg().size() - 2); }},
         {"JpegProgressiveTruncated",
          [] { return validJpeg(JpegKind::Progressive).substr(0, validJpeg(JpegKind::Progressive).size() / 2); }},
