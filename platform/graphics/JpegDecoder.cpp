@@ -16,8 +16,9 @@ namespace ui {
 
 namespace {
 
-// More scans than any encoder writes; a progressive file of many tiny scans
-// would otherwise keep the decoder busy for minutes.
+// Far more scans than encoders write; each scan of a progressive file passes
+// over the whole picture again, so a small file of many tiny scans would keep
+// the worker busy far beyond what its size suggests.
 constexpr int kMaxScans = 500;
 // The decoder's own working memory (a progressive picture's coefficients take
 // two bytes a sample): enough for the largest picture the limits allow with

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 // PNG through libpng. libpng reports errors by longjmp to the setjmp in
@@ -13,15 +14,45 @@ namespace ui {
 
 namespace {
 
+// When it has decoded the last row, libpng inflates what is left of the image
+// data to check that the stream ends there. An encoder leaves a few bytes; a
+// hostile file can leave megabytes, each inflating to up to a kilobyte of
+// nothing. So from the start of the last row on, only the row's own bytes and
+// this much more image data are read.
+constexpr std::size_t kImageDataAfterTheRows = 64 * 1024;
+
 struct Source {
     const unsigned char* data;
     std::size_t size;
     std::size_t at;
+    // Where the last IDAT chunk ends.
+    std::size_t imageDataEnd;
+    // Whether the last row is being read, and how many more IDAT bytes may be.
+    bool onTheLastRow;
+    std::size_t imageDataAllowed;
 };
+
+// Where the chunk list, walked from the signature, has its last IDAT end (0
+// if it has none). A length that runs past the bytes ends the walk.
+std::size_t endOfImageData(const unsigned char* data, std::size_t size) {
+    std::size_t end = 0;
+    for (std::size_t at = 8; size - at >= 12;) {
+        const std::size_t length = static_cast<std::size_t>(png_get_uint_32(data + at));
+        if (length > size - at - 12) break;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) end = at + 12 + length;
+        at += 12 + length;
+    }
+    return end;
+}
 
 void readBytes(png_structp png, png_bytep out, std::size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
     if (length > source->size - source->at) png_error(png, "truncated");
+    if (source->onTheLastRow && source->at < source->imageDataEnd) {
+        const std::size_t imageData = std::min(length, source->imageDataEnd - source->at);
+        if (imageData > source->imageDataAllowed) png_error(png, "image data past the rows");
+        source->imageDataAllowed -= imageData;
+    }
     std::memcpy(out, source->data + source->at, length);
     source->at += length;
 }
@@ -32,7 +63,8 @@ void onWarning(png_structp, png_const_charp) {}
 
 // Reads the picture into `pixels` as 8-bit RGBA bytes. False on any error of
 // libpng's, a picture over the limits (refused from IHDR, before `pixels` is
-// sized), or one that does not end with a whole IEND.
+// sized), one whose image data goes on past the rows, or one that does not
+// end with a whole IEND.
 bool readPng(png_structp png, png_infop info, Source* source, const PictureLimits* limits,
              std::vector<std::uint32_t>* pixels, int* width, int* height) {
     if (setjmp(png_jmpbuf(png))) return false;
@@ -49,6 +81,8 @@ bool readPng(png_structp png, png_infop info, Source* source, const PictureLimit
     int bitDepth = 0, colorType = 0, interlace = 0;
     if (!png_get_IHDR(png, info, &w, &h, &bitDepth, &colorType, &interlace, nullptr, nullptr)) return false;
     if (!pictureSizeAllowed(w, h, *limits)) return false;
+    // A row as stored, before the transformations below.
+    source->imageDataAllowed = png_get_rowbytes(png, info) + 1 + kImageDataAfterTheRows;
 
     // To 8-bit RGBA, as stb_image gave it before: palettes and low bit depths
     // expanded, tRNS made alpha, 16 bits cut to their high byte, grey spread
@@ -66,7 +100,12 @@ bool readPng(png_structp png, png_infop info, Source* source, const PictureLimit
     pixels->resize(static_cast<std::size_t>(w) * h);
     auto* rows = reinterpret_cast<png_bytep>(pixels->data());
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rows + static_cast<std::size_t>(y) * w * 4, nullptr);
+        for (png_uint_32 y = 0; y < h; ++y) {
+            // In the last pass, libpng takes every row of the picture, and
+            // ends the image data in the last.
+            source->onTheLastRow = pass == passes - 1 && y == h - 1;
+            png_read_row(png, rows + static_cast<std::size_t>(y) * w * 4, nullptr);
+        }
     png_read_end(png, nullptr);
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
@@ -89,7 +128,8 @@ std::optional<DecodedPicture> decodePng(std::string_view bytes, const PictureLim
     structs.info = png_create_info_struct(structs.png);
     if (!structs.info) return std::nullopt;
 
-    Source source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    Source source{data, bytes.size(), 0, endOfImageData(data, bytes.size()), false, 0};
     DecodedPicture picture;
     if (!readPng(structs.png, structs.info, &source, &limits, &picture.pixels, &picture.width, &picture.height))
         return std::nullopt;

@@ -231,6 +231,17 @@ std::vector<HostileCase> hostileCases() {
         {"PngBadFilterType", [] { return withImageDataByte(validPng(), 7, 9); }},
         {"PngBadAdler32", [] { return withImageDataByte(validPng(), 10, 0x33); }},
         {"PngBadEndCrc", [] { return withByteFlipped(validPng(), validPng().size() - 1); }},
+        // Rows of 16 x 16 followed, in the same zlib stream, by 100 kB more:
+        // libpng would inflate it all to check the stream ends.
+        {"PngImageDataPastTheRows",
+         [] {
+             std::string raw;
+             for (int y = 0; y < 16; ++y) raw += '\0' + std::string(64, '\x40');
+             std::string png = validPng().substr(0, 8 + 25);
+             putChunk(png, "IDAT", zlibStored(raw + std::string(100'000, '\0')));
+             putChunk(png, "IEND", "");
+             return png;
+         }},
         {"PngHugeDeclaredSize", [] { return withDeclaredSize(validPng(), 0x7fffffffu, 0x7fffffffu); }},
         {"PngHugeDeclaredSizeHeaderOnly", [] { return pngHeaderOnly(0x7fffffffu, 0x7fffffffu); }},
         {"PngSizeOverLibpngLimit", [] { return withDeclaredSize(validPng(), 2'000'000, 16); }},
