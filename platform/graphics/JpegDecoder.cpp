@@ -1,5 +1,6 @@
 #include "platform/graphics/JpegDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <cstring>
@@ -16,10 +17,13 @@ namespace ui {
 
 namespace {
 
-// Far more scans than encoders write; each scan of a progressive file passes
-// over the whole picture again, so a small file of many tiny scans would keep
-// the worker busy far beyond what its size suggests.
-constexpr int kMaxScans = 500;
+// Each scan of a progressive file passes over the whole picture again, so a
+// small file of many tiny scans can keep the worker busy far beyond its size
+// (442 scans of 8192 x 4882 in 117 kB took 12 s). The scans of a picture may
+// cost at most as much as 50 over the largest picture the limits allow, and
+// there are never more than 500: encoders write about ten.
+constexpr std::int64_t kScansOfTheLargestPicture = 50;
+constexpr std::int64_t kMaxScans = 500;
 // The decoder's own working memory (a progressive picture's coefficients take
 // two bytes a sample): enough for the largest picture the limits allow with
 // four full-resolution components. Past it libjpeg asks for a backing store,
@@ -29,6 +33,7 @@ constexpr long kMaxDecoderMemory = 400'000'000;
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    std::int64_t scansAllowed;
 };
 
 [[noreturn]] void onError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
@@ -44,7 +49,9 @@ void onMessage(j_common_ptr cinfo, int level) {
 void onOutput(j_common_ptr) {}
 
 void onProgress(j_common_ptr cinfo) {
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) onError(cinfo);
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number >
+        reinterpret_cast<ErrorManager*>(cinfo->err)->scansAllowed)
+        onError(cinfo);
 }
 
 // 0..255 * 0..255 / 255, rounded.
@@ -55,8 +62,8 @@ inline std::uint32_t scaled(std::uint32_t a, std::uint32_t b) {
 
 // Decodes into `pixels` (opaque ARGB), one scanline at a time through `row`.
 // False on any error or warning of libjpeg's, a colour space other than grey,
-// YCbCr/RGB or CMYK/YCCK, or a picture over the limits (refused from the
-// frame header, before `pixels` is sized).
+// YCbCr/RGB or CMYK/YCCK, too many scans, or a picture over the limits
+// (refused from the frame header, before `pixels` is sized).
 bool readJpeg(jpeg_decompress_struct* cinfo, ErrorManager* errors, jpeg_progress_mgr* progress,
               std::string_view bytes, const PictureLimits* limits, std::vector<std::uint32_t>* pixels,
               std::vector<unsigned char>* row, int* width, int* height) {
@@ -69,6 +76,8 @@ bool readJpeg(jpeg_decompress_struct* cinfo, ErrorManager* errors, jpeg_progress
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
     if (!pictureSizeAllowed(cinfo->image_width, cinfo->image_height, *limits)) return false;
+    const std::int64_t pictureSize = static_cast<std::int64_t>(cinfo->image_width) * cinfo->image_height;
+    errors->scansAllowed = std::min(kMaxScans, kScansOfTheLargestPicture * limits->maxPixels / pictureSize);
 
     int components = 0;
     switch (cinfo->jpeg_color_space) {
@@ -137,6 +146,7 @@ struct Decompressor {
 std::optional<DecodedPicture> decodeJpeg(std::string_view bytes, const PictureLimits& limits) {
     if (pictureFormatOf(bytes) != PictureFormat::Jpeg) return std::nullopt;
     ErrorManager errors;
+    errors.scansAllowed = kMaxScans;
     Decompressor decompressor;
     decompressor.cinfo.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;

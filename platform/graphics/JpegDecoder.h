@@ -7,7 +7,8 @@ namespace ui {
 // A baseline or progressive JPEG in grey, YCbCr, RGB, CMYK or YCCK, as opaque
 // ARGB. Absent for bytes without JPEG's signature, any error or warning of
 // the decoder's (a truncated file among them), another colour space, more
-// than 500 scans, or a picture over `limits`.
+// scans than its size allows (500 at most, 50 at the largest size `limits`
+// allow), or a picture over `limits`.
 std::optional<DecodedPicture> decodeJpeg(std::string_view bytes, const PictureLimits& limits);
 
 }  // namespace ui

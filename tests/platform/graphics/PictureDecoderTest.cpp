@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostilePictureTest, ::testing::ValuesIn(hostile
                          [](const auto& info) { return info.param.name; });
 
 // The scan limit leaves ordinary progressive files alone: the picture of
-// JpegTooManyScans in 1 + 63 * 3 = 190 scans decodes.
+// JpegTooManyScans (694 scans) in 1 + 63 * 3 = 190 scans decodes.
 TEST(PictureDecoderTest, DecodesAProgressiveJpegOfManyScans) {
     auto image = Image::imageWithData(progressiveJpegOfManyScans(2));
     ASSERT_TRUE(image);
@@ -304,6 +304,14 @@ TEST(PictureDecoderTest, KnowsFormatsBySignature) {
     const ui::PictureLimits limits{Image::kMaxSide, Image::kMaxPixels};
     EXPECT_FALSE(ui::decodePng(validJpeg(), limits));
     EXPECT_FALSE(ui::decodeJpeg(validPng(), limits));
+}
+
+// A picture may have as many scans as 50 of the largest picture the limits
+// allow: here 50 * 1000 / 256 = 195, then 175, for a file of 190.
+TEST(PictureDecoderTest, AllowsFewerScansToALargerPicture) {
+    const std::string jpeg = progressiveJpegOfManyScans(2);
+    EXPECT_TRUE(ui::decodePicture(jpeg, {16, 1000}));
+    EXPECT_FALSE(ui::decodePicture(jpeg, {16, 900}));
 }
 
 // The limits are read from the header of whole, valid files.
