@@ -60,6 +60,23 @@ inline std::uint32_t scaled(std::uint32_t a, std::uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
+// One decoded sample of grey, RGB or CMYK as an opaque ARGB pixel.
+std::uint32_t opaqueArgbOf(const unsigned char* in, int components, bool invertedInk) {
+    std::uint32_t r, g, b;
+    if (components == 1) {
+        r = g = b = in[0];
+    } else if (components == 3) {
+        r = in[0], g = in[1], b = in[2];
+    } else {
+        // Plain CMYK to RGB: each colour is what of the paper its ink and
+        // the black leave.
+        std::uint32_t c = in[0], m = in[1], yellow = in[2], k = in[3];
+        if (!invertedInk) c = 255 - c, m = 255 - m, yellow = 255 - yellow, k = 255 - k;
+        r = scaled(c, k), g = scaled(m, k), b = scaled(yellow, k);
+    }
+    return 0xff000000u | (r << 16) | (g << 8) | b;
+}
+
 // Decodes into `pixels` (opaque ARGB), one scanline at a time through `row`.
 // False on any error or warning of libjpeg's, a colour space other than grey,
 // YCbCr/RGB or CMYK/YCCK, too many scans, or a picture over the limits
@@ -113,21 +130,7 @@ bool readJpeg(jpeg_decompress_struct* cinfo, ErrorManager* errors, jpeg_progress
         if (jpeg_read_scanlines(cinfo, rows, 1) != 1) return false;
         std::uint32_t* out = pixels->data() + y * w;
         const unsigned char* in = row->data();
-        for (std::size_t x = 0; x < w; ++x, in += components) {
-            std::uint32_t r, g, b;
-            if (components == 1) {
-                r = g = b = in[0];
-            } else if (components == 3) {
-                r = in[0], g = in[1], b = in[2];
-            } else {
-                // Plain CMYK to RGB: each colour is what its ink and the
-                // black leave of the paper.
-                std::uint32_t c = in[0], m = in[1], yellow = in[2], k = in[3];
-                if (!invertedInk) c = 255 - c, m = 255 - m, yellow = 255 - yellow, k = 255 - k;
-                r = scaled(c, k), g = scaled(m, k), b = scaled(yellow, k);
-            }
-            out[x] = 0xff000000u | (r << 16) | (g << 8) | b;
-        }
+        for (std::size_t x = 0; x < w; ++x, in += components) out[x] = opaqueArgbOf(in, components, invertedInk);
     }
     jpeg_finish_decompress(cinfo);
     *width = static_cast<int>(w);

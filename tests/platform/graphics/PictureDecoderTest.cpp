@@ -1,6 +1,5 @@
 // The picture decoder on hostile bytes and on every kind of PNG and JPEG it
-// takes. Each hostile input must come back absent, without a crash (the test
-// program runs every case, so a crash fails them all).
+// takes. Each hostile input must come back absent, without a crash.
 
 #include <array>
 #include <cstdint>
@@ -79,12 +78,12 @@ std::string psdFile() {
 
 std::string hdrFile() { return "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 2\n" + std::string(16, '\x80'); }
 
-std::string picHeader() {
+std::string picFile() {
     std::string pic = bytesOf({0x53, 0x80, 0xf6, 0x34});
     pic += std::string(84, '\0');
     pic += "PICT";
     pic += bytesOf({0, 2, 0, 2, 0x3f, 0x80, 0, 0, 0, 3, 0, 0});
-    pic += bytesOf({0, 8, 0, 0xf0});  // last channel packet: 8 bits, uncompressed, RGB
+    pic += bytesOf({0, 8, 0, 0xe0});  // the last channel packet: 8 bits, uncompressed, RGB
     pic += std::string(12, '\x20');
     return pic;
 }
@@ -132,7 +131,7 @@ std::string withHeaderByte(const std::string& png, std::size_t offset, unsigned 
 std::string withImageDataByte(const std::string& png, std::size_t at, unsigned char value) {
     const std::size_t idat = findChunk(png, "IDAT");
     std::size_t length = 0;
-    for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(png[idat + static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(png[idat + i]);
     std::string data = png.substr(idat + 8, length);
     data.at(at) = static_cast<char>(value);
     std::string out = png.substr(0, idat);
@@ -210,7 +209,7 @@ std::vector<HostileCase> hostileCases() {
         {"Tga", tgaFile},
         {"Psd", psdFile},
         {"Hdr", hdrFile},
-        {"Pic", picHeader},
+        {"Pic", picFile},
         // PNG.
         {"PngSignatureOnly", [] { return validPng().substr(0, 8); }},
         {"PngSignatureAndJunk", [] { return validPng().substr(0, 8) + std::string(64, '\x5a'); }},
@@ -297,7 +296,7 @@ TEST(PictureDecoderTest, DecodesAProgressiveJpegOfManyScans) {
 TEST(PictureDecoderTest, KnowsFormatsBySignature) {
     EXPECT_EQ(ui::pictureFormatOf(validPng()), ui::PictureFormat::Png);
     EXPECT_EQ(ui::pictureFormatOf(validJpeg()), ui::PictureFormat::Jpeg);
-    for (const std::string& other : {pgm16(), bmpFile(), gifFile(), tgaFile(), psdFile(), hdrFile(), picHeader(),
+    for (const std::string& other : {pgm16(), bmpFile(), gifFile(), tgaFile(), psdFile(), hdrFile(), picFile(),
                                      std::string("\xff\xd8"), std::string("\x89PNG")})
         EXPECT_EQ(ui::pictureFormatOf(other), ui::PictureFormat::Unknown);
     // Each decoder checks the signature itself.
@@ -349,7 +348,8 @@ std::vector<unsigned> samplesAt(const PngShape& shape, int x, int y) {
     if (!shape.trns.empty() && shape.colorType != Palette && (x + y) % 3 == 0) {
         samples.clear();
         for (std::size_t i = 0; i + 1 < shape.trns.size(); i += 2)
-            samples.push_back(static_cast<unsigned char>(shape.trns[i]) << 8 | static_cast<unsigned char>(shape.trns[i + 1]));
+            samples.push_back(static_cast<unsigned char>(shape.trns[i]) << 8 |
+                              static_cast<unsigned char>(shape.trns[i + 1]));
     }
     return samples;
 }
@@ -455,13 +455,15 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"Rgb16Keyed", pngShape(13, 11, 16, Rgb, false, {}, keyOf(3, 16, Rgb))},
         PngCase{"Rgba16", pngShape(13, 11, 16, Rgba)},
         PngCase{"Palette8", pngShape(13, 11, 8, Palette, false, paletteOf(200))},
-        PngCase{"Palette8WithTrns", pngShape(13, 11, 8, Palette, false, paletteOf(200), std::string("\x00\x40\x80\xff\x10", 5))},
+        PngCase{"Palette8WithTrns",
+                pngShape(13, 11, 8, Palette, false, paletteOf(200), std::string("\x00\x40\x80\xff\x10", 5))},
         PngCase{"Palette2WithTrns", pngShape(13, 11, 2, Palette, false, paletteOf(4), std::string("\x00\x90", 2))},
         PngCase{"Palette4", pngShape(13, 11, 4, Palette, false, paletteOf(16))},
         PngCase{"InterlacedRgba8", pngShape(13, 11, 8, Rgba, true)},
         PngCase{"InterlacedRgba16", pngShape(13, 11, 16, Rgba, true)},
         PngCase{"InterlacedGrey1", pngShape(13, 11, 1, Grey, true)},
-        PngCase{"InterlacedPalette4WithTrns", pngShape(13, 11, 4, Palette, true, paletteOf(16), std::string("\x20\x00", 2))},
+        PngCase{"InterlacedPalette4WithTrns",
+                pngShape(13, 11, 4, Palette, true, paletteOf(16), std::string("\x20\x00", 2))},
         PngCase{"InterlacedSmall", pngShape(3, 2, 8, GreyAlpha, true)},
         PngCase{"InterlacedOnePixel", pngShape(1, 1, 16, Rgb, true)}),
     [](const auto& info) { return info.param.name; });
@@ -481,7 +483,8 @@ class JpegKindTest : public ::testing::TestWithParam<JpegCase> {};
 std::array<unsigned char, 3> quadrantColor(JpegKind kind, int x, int y) {
     static constexpr std::array<std::array<unsigned char, 3>, 4> kColors{
         {{230, 20, 40}, {10, 200, 60}, {40, 70, 220}, {128, 128, 128}}};
-    static constexpr std::array<std::array<unsigned char, 3>, 4> kGreys{{{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}}};
+    static constexpr std::array<std::array<unsigned char, 3>, 4> kGreys{
+        {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}}};
     const std::size_t quadrant = static_cast<std::size_t>((x >= 16 ? 1 : 0) + (y >= 16 ? 2 : 0));
     return kind == JpegKind::Grey ? kGreys[quadrant] : kColors[quadrant];
 }
