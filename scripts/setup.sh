@@ -5,7 +5,8 @@
 TENLINES_PACKAGES=(
   build-essential cmake pkg-config
   libcairo2-dev libpango1.0-dev libsdl2-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libstb-dev libpugixml-dev libcli11-dev
+  libpng-dev libjpeg62-turbo-dev
+  nlohmann-json3-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 )
 # Only the tests need these: a virtual display, a mouse driver for it and a

@@ -1,7 +1,6 @@
 #include "platform/graphics/Image.h"
 
 #include <cairo.h>
-#include <stb_image.h>
 
 #include <cstring>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <mutex>
 
 #include "platform/core/Bundle.h"
+#include "platform/graphics/PictureDecoder.h"
 
 namespace ui {
 
@@ -17,30 +17,10 @@ Image::Image(int pixelWidth, int pixelHeight, double scale, bool opaque, std::ve
       pixels_(std::move(pixels)) {}
 
 std::shared_ptr<const Image> Image::imageWithData(std::string_view bytes, double scale) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return nullptr;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        static_cast<std::int64_t>(width) * height > kMaxPixels)
-        return nullptr;
-
-    stbi_uc* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!rgba) return nullptr;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    bool opaque = true;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        std::uint32_t r = rgba[4 * i], g = rgba[4 * i + 1], b = rgba[4 * i + 2], a = rgba[4 * i + 3];
-        if (a != 255) opaque = false;
-        // Premultiply, rounding to nearest.
-        r = (r * a + 127) / 255;
-        g = (g * a + 127) / 255;
-        b = (b * a + 127) / 255;
-        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-    stbi_image_free(rgba);
-    return std::make_shared<Image>(width, height, scale, opaque, std::move(pixels));
+    auto picture = decodePicture(bytes, PictureLimits{kMaxSide, kMaxPixels});
+    if (!picture) return nullptr;
+    return std::make_shared<Image>(picture->width, picture->height, scale, picture->opaque,
+                                   std::move(picture->pixels));
 }
 
 std::shared_ptr<const Image> Image::imageNamed(const std::string& name) {

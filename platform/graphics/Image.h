@@ -24,8 +24,11 @@ public:
 
     Image(int pixelWidth, int pixelHeight, double scale, bool opaque, std::vector<std::uint32_t> pixels);
 
-    // Decodes PNG, JPEG, GIF or BMP bytes. Absent for bytes that do not decode
-    // or a picture over the size limits (checked before decoding).
+    // Decodes PNG or JPEG bytes (PictureDecoder.h); any other format is
+    // refused by its signature. Absent for bytes that do not decode whole or
+    // a picture over the size limits (checked from the header, before any
+    // pixel memory is allocated). Safe on hostile bytes, and self-contained:
+    // a fuzzer can call it with no toolkit set up.
     static std::shared_ptr<const Image> imageWithData(std::string_view bytes, double scale = 1);
     // A picture of the application bundle by file name ("logo.png"), decoded
     // once and then shared; a name ending in "@2x.png" or "@3x.png" gets that

@@ -19,6 +19,8 @@ std::string pngOf(int width, int height) {
     return ui::Image(width, height, 1, true, std::move(pixels)).pngData();
 }
 
+std::string hostilePgm() { return "P5\n3 16\n1400\n" + std::string(96, '\0'); }
+
 // The three records with a picture, seen through their address and picture
 // fields, so every case runs against each loader.
 struct PictureRecord {
@@ -51,6 +53,9 @@ protected:
         scratch_.write("pictures/Zoë's face.png", pngOf(4, 4));
         scratch_.write("pictures/notes.txt", "not a picture");
         scratch_.write("pictures/wide.png", pngOf(ui::Image::kMaxSide + 1, 1));
+        // The 16-bit PGM that over-read stb_image's heap and crashed the worker,
+        // named as a PNG.
+        scratch_.write("pictures/hostile.png", hostilePgm());
         // Beside the bundle's folder, not in it.
         scratch_.write("secret.png", pngOf(1, 1));
     }
@@ -117,6 +122,24 @@ TEST_P(PictureLoaderTest, LeavesThePictureAbsentWhenNothingDecodes) {
         SCOPED_TRACE(address);
         EXPECT_FALSE(load(address));
     }
+}
+
+// Bytes that are no PNG or JPEG, or a PNG cut short, leave the picture absent
+// at every kind of address, and the worker running.
+TEST_P(PictureLoaderTest, LeavesThePictureAbsentForAHostilePicture) {
+    EXPECT_FALSE(load("hostile.png"));
+    EXPECT_FALSE(load("file://" + (scratch_.path() / "pictures/hostile.png").string()));
+    const std::string png = pngOf(40, 40);
+    for (const std::string& body : {hostilePgm(), png.substr(0, png.size() - 20)}) {
+        test::TestHttpServer server;
+        auto reply = test::ScriptedReply::answer(body);
+        reply.contentType = "image/png";
+        server.enqueue(reply);
+        EXPECT_FALSE(load(server.baseAddress() + "/avatars/maya.png"));
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+    // The loader still reads a good picture after them.
+    EXPECT_TRUE(load("dot.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

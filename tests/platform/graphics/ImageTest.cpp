@@ -10,6 +10,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/views/ImageView.h"
+#include "PictureFixtures.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -19,94 +20,7 @@ using ui::Color;
 using ui::Image;
 using ui::Rect;
 
-// Small encoders for hand-made picture files.
-
-void putBig32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
-}
-
-void putLittle(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void putChunk(std::string& png, const std::string& type, const std::string& data) {
-    putBig32(png, static_cast<std::uint32_t>(data.size()));
-    std::string typed = type + data;
-    png += typed;
-    putBig32(png, crc32(typed));
-}
-
-// A zlib stream of stored (uncompressed) blocks.
-std::string zlibStored(const std::string& raw) {
-    std::string out = "\x78\x01";
-    std::size_t at = 0;
-    do {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        putLittle(out, static_cast<std::uint32_t>(length), 2);
-        putLittle(out, static_cast<std::uint32_t>(~length & 0xffff), 2);
-        out.append(raw, at, length);
-        at += length;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBig32(out, (b << 16) | a);
-    return out;
-}
-
-// An 8-bit RGBA PNG; `rgba` gives each pixel's (r, g, b, a) bytes.
-std::string makePng(int width, int height, const std::function<std::array<unsigned char, 4>(int, int)>& rgba) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    putBig32(header, static_cast<std::uint32_t>(width));
-    putBig32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
-    putChunk(png, "IHDR", header);
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + 4 * static_cast<std::size_t>(width)));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width; ++x)
-            for (unsigned char byte : rgba(x, y)) raw.push_back(static_cast<char>(byte));
-    }
-    putChunk(png, "IDAT", zlibStored(raw));
-    putChunk(png, "IEND", "");
-    return png;
-}
-
-// The 54-byte header of a 24-bit BMP, with no pixel data after it.
-std::string bmpHeaderOnly(int width, int height) {
-    std::string bmp = "BM";
-    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
-    putLittle(bmp, 54 + rowBytes * static_cast<std::uint32_t>(height), 4);  // claimed file size
-    putLittle(bmp, 0, 4);
-    putLittle(bmp, 54, 4);  // pixel data offset
-    putLittle(bmp, 40, 4);  // info header size
-    putLittle(bmp, static_cast<std::uint32_t>(width), 4);
-    putLittle(bmp, static_cast<std::uint32_t>(height), 4);
-    putLittle(bmp, 1, 2);   // planes
-    putLittle(bmp, 24, 2);  // bits per pixel
-    putLittle(bmp, 0, 4);   // no compression
-    putLittle(bmp, 0, 4);
-    putLittle(bmp, 2835, 4);
-    putLittle(bmp, 2835, 4);
-    putLittle(bmp, 0, 4);
-    putLittle(bmp, 0, 4);
-    return bmp;
-}
+using test::pictures::makePng;
 
 std::uint32_t premultiplied(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -176,9 +90,8 @@ TEST_F(ImageTest, RefusesBytesThatAreNoPicture) {
     ASSERT_TRUE(Image::imageWithData(png)) << "the untruncated picture decodes";
 }
 
-// Pictures whose header claims too many pixels are refused from the header
-// alone. A header-only BMP of an allowed size decodes (to black), so the
-// refusal comes from the size check, not from the missing data.
+// Pictures whose header claims too many pixels are refused from the header:
+// these are whole, valid files (1-bit grey, so small), which would decode.
 TEST_F(ImageTest, RefusesOversizedPicturesFromTheHeader) {
     struct Case {
         int width, height;
@@ -187,13 +100,12 @@ TEST_F(ImageTest, RefusesOversizedPicturesFromTheHeader) {
     for (const Case& c : {Case{8192, 2, true}, Case{2, 8192, true}, Case{9000, 10, false}, Case{10, 9000, false},
                           Case{7000, 7000, false}, Case{8192, 8192, false}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        const std::string bmp = bmpHeaderOnly(c.width, c.height);
-        ASSERT_EQ(bmp.size(), 54u);
-        auto image = Image::imageWithData(bmp);
+        auto image = Image::imageWithData(test::pictures::blackPng(c.width, c.height));
         if (c.accepted) {
             ASSERT_TRUE(image);
             EXPECT_EQ(image->pixelWidth(), c.width);
             EXPECT_EQ(image->pixelHeight(), c.height);
+            EXPECT_EQ(image->pixels()[1], 0xff000000u);
         } else {
             EXPECT_EQ(image, nullptr);
         }
