@@ -7,6 +7,7 @@ TENLINES_PACKAGES=(
   libcairo2-dev libpango1.0-dev libsdl2-dev libcurl4-openssl-dev
   nlohmann-json3-dev libstb-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libsqlite3-dev libsodium-dev
 )
 # Only the tests need these: a virtual display, a mouse driver for it and a
 # window grabber, for the test that draws in the real window.
