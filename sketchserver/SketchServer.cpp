@@ -64,6 +64,12 @@ SketchServer::SketchServer(SketchService& service) : service_(service) {
     route("/data/get_lines", &SketchService::getLines);
 
     http_.set_payload_max_length(limits::kBodyBytes);
+    // httplib's default also sets SO_REUSEPORT, which would let a second
+    // server share a port in use instead of failing.
+    http_.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (request.method == "POST" || !paths_.count(request.path)) return httplib::Server::HandlerResponse::Unhandled;
         response.set_header("Allow", "POST");
@@ -104,10 +110,14 @@ void SketchServer::route(const std::string& path, Endpoint endpoint) {
 
 void SketchServer::serve(const httplib::Request& request, httplib::Response& response,
                          const httplib::ContentReader& reader, Endpoint endpoint) {
+    if (!isForm(request)) {
+        // The body is left unread, so the connection cannot carry another request.
+        response.set_header("Connection", "close");
+        return fail(response, 415, "the body must be application/x-www-form-urlencoded");
+    }
     std::string body;
     int status = 0;
     if (!readBody(reader, response, body, status)) return fail(response, status, defaultError(status));
-    if (!isForm(request)) return fail(response, 415, "the body must be application/x-www-form-urlencoded");
     try {
         const FormFields form(body);
         response.set_content((service_.*endpoint)(form).dump(), kJson);
