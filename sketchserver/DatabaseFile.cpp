@@ -47,7 +47,9 @@ void DatabaseFile::prepare(const std::filesystem::path& file, bool makeFolder) {
     }
     if (errno != EEXIST) throw std::runtime_error(std::strerror(errno));
     struct stat status {};
-    if (::stat(file.c_str(), &status) == 0 && (status.st_mode & (S_IRGRP | S_IROTH)))
+    if (::stat(file.c_str(), &status) != 0) throw std::runtime_error(std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) throw std::runtime_error("not a file");
+    if (status.st_mode & (S_IRGRP | S_IROTH))
         std::fprintf(stderr, "tenlines-server: warning: others can read %s (chmod 600 it)\n", file.c_str());
 }
 
