@@ -66,9 +66,10 @@ SketchServer::SketchServer(SketchService& service) : service_(service) {
     http_.set_payload_max_length(limits::kBodyBytes);
     // httplib's default also sets SO_REUSEPORT, which would let a second
     // server share a port in use instead of failing.
-    http_.set_socket_options([](socket_t socket) {
+    http_.set_socket_options([this](socket_t socket) {
         const int yes = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        socket_ = socket;
     });
     http_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (request.method == "POST" || !paths_.count(request.path)) return httplib::Server::HandlerResponse::Unhandled;
@@ -130,8 +131,11 @@ void SketchServer::serve(const httplib::Request& request, httplib::Response& res
 }
 
 int SketchServer::bind(const std::string& host, int port) {
-    if (port == 0) return http_.bind_to_any_port(host);
-    return http_.bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? http_.bind_to_any_port(host) : http_.bind_to_port(host, port) ? port : -1;
+    // httplib listens with a backlog of 5: when more clients connect at once,
+    // the kernel drops some connections. Listening again raises it.
+    if (bound >= 0) ::listen(socket_, SOMAXCONN);
+    return bound;
 }
 
 bool SketchServer::run(const std::function<void()>& whenAccepting) {

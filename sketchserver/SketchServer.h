@@ -40,6 +40,8 @@ private:
     SketchService& service_;
     httplib::Server http_;
     std::set<std::string> paths_;
+    // The socket httplib made last: once bound, the listening one.
+    socket_t socket_ = INVALID_SOCKET;
     std::function<void()> whenAccepting_;
     // Until the accept loop runs, httplib's stop() would do nothing; a stop
     // waits for the loop to start (or for run() to end).
