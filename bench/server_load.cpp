@@ -27,7 +27,8 @@ constexpr int kClients = 16;
 // A line of 20 points, about what a quick stroke sends.
 std::string strokePoints() {
     std::string points = "[";
-    for (int i = 0; i < 20; ++i) points += (i ? ",[" : "[") + std::to_string(10 + i * 3.5) + "," + std::to_string(200 - i * 1.25) + "]";
+    for (int i = 0; i < 20; ++i)
+        points += (i ? ",[" : "[") + std::to_string(10 + i * 3.5) + "," + std::to_string(200 - i * 1.25) + "]";
     return points + "]";
 }
 
@@ -57,8 +58,11 @@ int main(int argc, char** argv) {
     test::SketchServerProcess server(database);
 
     httplib::Client setUp(server.baseAddress());
-    const auto user = successId(setUp.Post("/login/login", httplib::Params{{"username", "load"}, {"password", "load password"}}), "user_id");
-    const auto sketch = successId(setUp.Post("/data/add_sketch", httplib::Params{{"user_id", std::to_string(user)}, {"title", "load"}}), "sketch_id");
+    const auto user = successId(
+        setUp.Post("/login/login", httplib::Params{{"username", "load"}, {"password", "load password"}}), "user_id");
+    const auto sketch =
+        successId(setUp.Post("/data/add_sketch", httplib::Params{{"user_id", std::to_string(user)}, {"title", "load"}}),
+                  "sketch_id");
     const httplib::Params line{{"user_id", std::to_string(user)},
                                {"sketch_id", std::to_string(sketch)},
                                {"color", "rgba(1, 0.5, 0, 1)"},

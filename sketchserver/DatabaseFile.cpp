@@ -38,7 +38,8 @@ void DatabaseFile::prepare(const std::filesystem::path& file, bool makeFolder) {
     if (makeFolder) {
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
-        if (error) throw std::runtime_error("cannot make folder " + file.parent_path().string() + ": " + error.message());
+        if (error)
+            throw std::runtime_error("cannot make folder " + file.parent_path().string() + ": " + error.message());
     }
     const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor >= 0) {

@@ -45,6 +45,7 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
         ->excludes(remote);
     cli.footer(
         "Once it listens it prints \"listening on http://HOST:PORT\". SIGTERM or SIGINT stops it.\n"
+        "Each request is logged on standard error as its method, path and status, never its body.\n"
         "\n"
         "The server takes the user_id every request sends on trust: whoever reaches it can add lines\n"
         "as any user. So it listens on this machine only (127.0.0.0/8, ::1, localhost) and refuses any\n"

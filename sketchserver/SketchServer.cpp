@@ -79,11 +79,12 @@ SketchServer::SketchServer(SketchService& service) : service_(service) {
     });
     // Failures httplib answers itself (unknown path, bad request line, body
     // too long) get the same JSON form as the service's own.
-    http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        fail(response, response.status, defaultError(response.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    http_.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            fail(response, response.status, defaultError(response.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     http_.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), printable(request.path).c_str(), response.status);
     });

@@ -15,7 +15,9 @@
 namespace test {
 namespace {
 
-std::size_t lineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 ProcessResult run(const std::vector<std::string>& arguments, const std::string& input,
                   const std::map<std::string, std::string>& environment = {}) {

@@ -21,7 +21,9 @@ constexpr int kLines = 40;
 // Every kSharedEvery-th line of a client also goes to the shared sketch.
 constexpr int kSharedEvery = 4;
 
-std::string colorOf(int client, int line) { return "client " + std::to_string(client) + " line " + std::to_string(line); }
+std::string colorOf(int client, int line) {
+    return "client " + std::to_string(client) + " line " + std::to_string(line);
+}
 
 std::vector<std::string> colorsOf(const nlohmann::json& lines) {
     std::vector<std::string> colors;
@@ -75,8 +77,9 @@ TEST(Concurrency, SixteenClientsLoseNothingAndKeepTheirOrder) {
         EXPECT_EQ(colorsOf(reader.lines(users[c], sketches[c])), own);
         // In the shared sketch, this client's lines in its own order.
         std::vector<std::string> seen;
-        std::copy_if(sharedColors.begin(), sharedColors.end(), std::back_inserter(seen),
-                     [&](const std::string& color) { return color.rfind("client " + std::to_string(c) + " ", 0) == 0; });
+        std::copy_if(sharedColors.begin(), sharedColors.end(), std::back_inserter(seen), [&](const std::string& color) {
+            return color.rfind("client " + std::to_string(c) + " ", 0) == 0;
+        });
         EXPECT_EQ(seen, ownShared);
     }
     EXPECT_EQ(TestDatabase(database).count("lines"), kClients * kLines + kClients * kLines / kSharedEvery);

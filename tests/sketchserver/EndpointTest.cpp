@@ -85,7 +85,8 @@ TEST_F(Endpoints, MalformedRequestsFailAndStoreNothing) {
         int status;
     };
     std::vector<Case> cases;
-    const std::vector<std::string> badUtf8{"\xFF", "a\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
+    const std::vector<std::string> badUtf8{"\xFF",         "a\xC3\x28",        "\xC0\xAF",
+                                           "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
     for (const auto& [path, fields] : endpoints) {
         for (const auto& field : fields) {
             cases.push_back({path, without(fields, field.first), 400});
@@ -121,10 +122,12 @@ TEST_F(Endpoints, MalformedRequestsFailAndStoreNothing) {
                               " 3", "3 ", "0x1p3", "3,5"})
         cases.push_back({"/data/add_line", with(addLine, "width", width), 400});
     const std::string deep(100000, '[');
-    for (const std::string& points : std::vector<std::string>{"", " ", "[]", "{}", "null", "5", "\"[[1,2]]\"", "[1,2]", "[[1]]", "[[]]", "[[1,2,3]]", "[[1,2],[3]]",
-          "[[1,2],]", "[[\"1\",2]]", "[[true,2]]", "[[null,2]]", "[[1,2]] [[3,4]]", "[[1,2]]]", "[[[1,2]]]",
-          "[[1,2]", "[[NaN,1]]", "[[1,Infinity]]", "[[-Infinity,1]]", "[[1e999,1]]", "[[1,-1e999]]",
-          "[{\"x\":1,\"y\":2}]", "[[1,2]]\xFF", deep, deep + std::string(100000, ']')})
+    const std::vector<std::string> badPoints{
+        "", " ", "[]", "{}", "null", "5", "\"[[1,2]]\"", "[1,2]", "[[1]]", "[[]]", "[[1,2,3]]", "[[1,2],[3]]",
+        "[[1,2],]", "[[\"1\",2]]", "[[true,2]]", "[[null,2]]", "[[1,2]] [[3,4]]", "[[1,2]]]", "[[[1,2]]]",
+        "[[1,2]", "[[NaN,1]]", "[[1,Infinity]]", "[[-Infinity,1]]", "[[1e999,1]]", "[[1,-1e999]]",
+        "[{\"x\":1,\"y\":2}]", "[[1,2]]\xFF", deep, deep + std::string(100000, ']')};
+    for (const auto& points : badPoints)
         cases.push_back({"/data/add_line", with(addLine, "points", points), 400});
 
     TestDatabase stored(database);
@@ -146,7 +149,8 @@ TEST_F(Endpoints, ABodyThatIsNotAFormIsRefused) {
         EXPECT_TRUE(client->postBody("/data/add_sketch", body, type).failedWith(415));
     }
     EXPECT_EQ(TestDatabase(database).count("sketches"), 0);
-    EXPECT_TRUE(client->postBody("/data/add_sketch", body, "Application/X-WWW-Form-Urlencoded; charset=utf-8").succeeded());
+    EXPECT_TRUE(
+        client->postBody("/data/add_sketch", body, "Application/X-WWW-Form-Urlencoded; charset=utf-8").succeeded());
 }
 
 TEST_F(Endpoints, BodiesOverOneMiBAre413) {

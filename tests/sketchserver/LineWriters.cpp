@@ -42,8 +42,9 @@ void LineWriters::write(const std::string& baseAddress, std::int64_t user, std::
 
 bool LineWriters::waitForAcknowledged(std::size_t count) {
     std::unique_lock lock(mutex_);
-    return acknowledged_.wait_for(lock, std::chrono::seconds(60), [&] { return lines_.size() >= count || running_ == 0; }) &&
-           lines_.size() >= count;
+    return acknowledged_.wait_for(lock, std::chrono::seconds(60), [&] {
+        return lines_.size() >= count || running_ == 0;
+    }) && lines_.size() >= count;
 }
 
 std::map<std::int64_t, std::string> LineWriters::finish() {

@@ -20,8 +20,8 @@ std::string logHolding(const SketchServerProcess& server, const std::vector<std:
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (true) {
         const std::string log = server.err();
-        const bool complete =
-            std::all_of(lines.begin(), lines.end(), [&](const auto& line) { return log.find(line) != std::string::npos; });
+        const bool complete = std::all_of(lines.begin(), lines.end(),
+                                          [&](const auto& line) { return log.find(line) != std::string::npos; });
         if (complete || std::chrono::steady_clock::now() >= deadline) return log;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
