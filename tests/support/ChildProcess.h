@@ -29,6 +29,8 @@ public:
     // (or when it ended by a signal).
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     void signal(int number);
+    // Whether wait() has seen it end (by exiting or by a signal).
+    bool ended() const { return ended_; }
 
     std::string out() const;
     std::string err() const;

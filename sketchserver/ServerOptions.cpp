@@ -1,0 +1,73 @@
+#include "sketchserver/ServerOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "sketchserver/Limits.h"
+#include "sketchserver/TextChecks.h"
+
+namespace sketchserver {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tenlines-server [--host H] [--port P] [--db FILE] [--allow-remote]\n"
+    "       tenlines-server [--db FILE] --add-user NAME < password";
+
+}  // namespace
+
+int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
+    CLI::App cli("tenlines-server: the sketch server of Tenlines. Serves accounts, sketches and their lines over "
+                 "HTTP (form POSTs, JSON replies) from an SQLite database.",
+                 "tenlines-server");
+    std::string database;
+    auto* host = cli.add_option("--host", options.host, "Address to listen on (default: 127.0.0.1)")->option_text("H");
+    auto* port = cli.add_option("--port", options.port, "Port to listen on, 0 for any free one (default: 3000)")
+                     ->option_text("P")
+                     ->check(CLI::Range(0, 65535));
+    cli.add_option("--db", database,
+                   "Database file (default: $XDG_DATA_HOME/tenlines/sketches.db, else "
+                   "~/.local/share/tenlines/sketches.db)")
+        ->option_text("FILE");
+    auto* remote = cli.add_flag("--allow-remote", options.allowRemote,
+                                "Listen on an address other machines can reach (see below)");
+    cli.add_option("--add-user", options.addUser,
+                   "Add an account and exit; its password is read as one line from standard input")
+        ->option_text("NAME")
+        ->check([](const std::string& name) {
+            return isValidUserName(name) ? std::string()
+                                         : "NAME must be 1 to " + std::to_string(limits::kUserNameBytes) +
+                                               " bytes of UTF-8 without control characters";
+        })
+        ->excludes(host)
+        ->excludes(port)
+        ->excludes(remote);
+    cli.footer(
+        "Once it listens it prints \"listening on http://HOST:PORT\". SIGTERM or SIGINT stops it.\n"
+        "Each request is logged on standard error as its method, path and status, never its body.\n"
+        "\n"
+        "The server takes the user_id every request sends on trust: whoever reaches it can add lines\n"
+        "as any user. So it listens on this machine only (127.0.0.0/8, ::1, localhost) and refuses any\n"
+        "other --host unless --allow-remote is given. Give that only on a network you trust.\n"
+        "\n"
+        "Passwords are stored as argon2id hashes only. Example:\n"
+        "  printf '%s\\n' \"$PASSWORD\" | tenlines-server --add-user NAME\n"
+        "\n"
+        "Exit status: 0 when stopped by a signal or an account was added; 1 when the database cannot be\n"
+        "opened, the address cannot be had, or the account cannot be added; 2 for a bad option or a\n"
+        "refused --host.");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "tenlines-server: " << error.what() << '\n' << kUsage << '\n';
+        return 2;
+    }
+    options.database = database;
+    return -1;
+}
+
+}  // namespace sketchserver

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sketchserver {
+
+// The command line of tenlines-server.
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 3000;
+    // Empty: the default place (DatabaseFile::defaultPath).
+    std::filesystem::path database;
+    bool allowRemote = false;
+    // Set: add this account instead of serving.
+    std::optional<std::string> addUser;
+
+    // Reads the command line into `options`. Answers -1 when the program
+    // goes on, else its exit status: 0 after --help, 2 after a bad option
+    // (one line and the usage on standard error).
+    static int parse(int argc, char** argv, ServerOptions& options);
+};
+
+}  // namespace sketchserver

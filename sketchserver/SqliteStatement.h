@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sketchserver {
+
+// One prepared SQL statement; values go in through bindings only. Errors
+// throw std::runtime_error with SQLite's message.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* database, const char* sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Parameters count from 1, as in SQLite.
+    SqliteStatement& bindInteger(int index, std::int64_t value);
+    SqliteStatement& bindReal(int index, double value);
+    SqliteStatement& bindText(int index, std::string_view text);
+
+    // Runs to the next row: true when a row is there to read.
+    bool step();
+    // For a statement that answers one row: runs it to its end and answers
+    // that row's first column.
+    std::int64_t singleInteger();
+
+    // Columns of the current row, counted from 0.
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+
+private:
+    void check(int code) const;
+
+    sqlite3* database_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+}  // namespace sketchserver

@@ -1,0 +1,48 @@
+// tenlines-server: the companion sketch server. See ServerOptions.cpp for the
+// command line and docs/sketchserver.md for the design.
+#include <sodium.h>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "sketchserver/DatabaseFile.h"
+#include "sketchserver/ServerOptions.h"
+#include "sketchserver/SketchStore.h"
+#include "sketchserver/StopSignals.h"
+#include "sketchserver/isLoopbackHost.h"
+#include "sketchserver/runAddUser.h"
+#include "sketchserver/runServer.h"
+
+using namespace sketchserver;
+
+int main(int argc, char** argv) {
+    ServerOptions options;
+    if (const int status = ServerOptions::parse(argc, argv, options); status >= 0) return status;
+    if (!options.addUser && !options.allowRemote && !isLoopbackHost(options.host)) {
+        std::fprintf(stderr,
+                     "tenlines-server: refusing --host %s: the server trusts the user_id each request sends, so it "
+                     "listens on 127.0.0.0/8, ::1 or localhost only, unless --allow-remote is given\n",
+                     options.host.c_str());
+        return 2;
+    }
+    if (sodium_init() < 0) {
+        std::fprintf(stderr, "tenlines-server: libsodium cannot start\n");
+        return 1;
+    }
+    // Before any thread starts, so that every thread has them blocked.
+    StopSignals signals;
+
+    std::filesystem::path file = options.database;
+    std::optional<SketchStore> store;
+    try {
+        if (file.empty()) file = DatabaseFile::defaultPath();
+        DatabaseFile::prepare(file, options.database.empty());
+        store.emplace(file);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tenlines-server: cannot open database %s: %s\n", file.c_str(), error.what());
+        return 1;
+    }
+    if (options.addUser) return runAddUser(*store, *options.addUser, std::cin);
+    return runServer(*store, options, signals);
+}

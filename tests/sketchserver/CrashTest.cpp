@@ -1,0 +1,80 @@
+// Killed in the middle of writes, and stopped by a signal while writes go on:
+// the database stays whole and every acknowledged line is in it.
+#include <signal.h>
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "sketchserver/FormClient.h"
+#include "sketchserver/LineWriters.h"
+#include "sketchserver/TestDatabase.h"
+#include "support/ScratchDirectory.h"
+#include "support/SketchServerProcess.h"
+
+namespace test {
+namespace {
+
+constexpr int kWriters = 8;
+constexpr std::size_t kAcknowledgedBeforeTheEnd = 200;
+
+// Every acknowledged line, with its colour, is in the database.
+void expectStored(const std::filesystem::path& database, const std::map<std::int64_t, std::string>& acknowledged) {
+    TestDatabase stored(database);
+    EXPECT_EQ(stored.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    const auto ids = stored.column("SELECT id FROM lines ORDER BY id");
+    const auto colors = stored.column("SELECT color FROM lines ORDER BY id");
+    std::map<std::int64_t, std::string> lines;
+    for (std::size_t i = 0; i < ids.size(); ++i) lines[std::stoll(ids[i])] = colors[i];
+    for (const auto& [id, color] : acknowledged) {
+        const auto found = lines.find(id);
+        ASSERT_NE(found, lines.end()) << "line " << id << " was acknowledged but is not stored";
+        EXPECT_EQ(found->second, color);
+    }
+}
+
+struct Ending {
+    const char* name;
+    // Ends the server; answers whether it ended as it should.
+    bool (*end)(SketchServerProcess& server);
+};
+
+TEST(Crash, EveryAcknowledgedLineOutlivesTheEnd) {
+    const Ending endings[] = {
+        {"SIGKILL", [](SketchServerProcess& server) { server.kill(); return true; }},
+        {"SIGTERM", [](SketchServerProcess& server) { return server.stop() == 0; }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        ScratchDirectory scratch;
+        const auto database = scratch.path() / "x.db";
+        ASSERT_EQ(SketchServerProcess::addUser(database, "ada", "pw").exitStatus, 0);
+        std::map<std::int64_t, std::string> acknowledged;
+        {
+            SketchServerProcess server(database);
+            const auto sketch = FormClient(server.baseAddress()).addSketch(1, "under fire");
+            LineWriters writers(server.baseAddress(), 1, sketch, kWriters);
+            ASSERT_TRUE(writers.waitForAcknowledged(kAcknowledgedBeforeTheEnd));
+            EXPECT_TRUE(ending.end(server));
+            acknowledged = writers.finish();
+        }
+        EXPECT_GE(acknowledged.size(), kAcknowledgedBeforeTheEnd);
+        expectStored(database, acknowledged);
+
+        // And a server started again on it serves them, in their order.
+        SketchServerProcess again(database);
+        const auto lines = FormClient(again.baseAddress()).lines(1, 1);
+        std::vector<std::string> served, expected;
+        for (const auto& line : lines) served.push_back(line["color"]);
+        for (const auto& [id, color] : acknowledged) expected.push_back(color);
+        std::vector<std::string> servedAcknowledged;
+        std::copy_if(served.begin(), served.end(), std::back_inserter(servedAcknowledged), [&](const std::string& c) {
+            return std::find(expected.begin(), expected.end(), c) != expected.end();
+        });
+        EXPECT_EQ(servedAcknowledged, expected);
+    }
+}
+
+}  // namespace
+}  // namespace test

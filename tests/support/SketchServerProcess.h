@@ -1,0 +1,53 @@
+#pragma once
+
+#include <signal.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TenlinesProcess.h"
+
+namespace test {
+
+// The built tenlines-server, run by a test on a free loopback port.
+//
+//   SketchServerProcess::addUser(db, "ada", "secret");
+//   SketchServerProcess server(db);
+//   httplib::Client client(server.baseAddress());
+//
+// It is stopped with SIGTERM (then SIGKILL) when this goes, if still running.
+class SketchServerProcess {
+public:
+    // Starts it with `--port 0 --db database` and `arguments` after them,
+    // and waits (up to 30 s) for its "listening on" line. Throws
+    // std::runtime_error, with what it wrote on standard error, when it ends
+    // or stays silent instead.
+    explicit SketchServerProcess(const std::filesystem::path& database, const std::vector<std::string>& arguments = {});
+
+    // As announced, such as "http://127.0.0.1:40123"; httplib::Client takes it.
+    const std::string& baseAddress() const { return baseAddress_; }
+
+    // SIGTERM (or `signal`), then waits up to 30 s: the exit status, absent
+    // when it did not exit by itself in time.
+    std::optional<int> stop(int signal = SIGTERM);
+    // SIGKILL, then waits for it to end.
+    void kill();
+
+    // What it wrote so far: the "listening on" line; the request log.
+    std::string out() const { return process_.out(); }
+    std::string err() const { return process_.err(); }
+
+    // Runs `tenlines-server --db database --add-user name` with the password
+    // and a newline on standard input, and waits for it.
+    static ProcessResult addUser(const std::filesystem::path& database, const std::string& name,
+                                 const std::string& password);
+
+private:
+    ChildProcess process_;
+    std::string baseAddress_;
+};
+
+}  // namespace test
