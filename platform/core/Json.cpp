@@ -42,6 +42,9 @@ int nestingDepth(std::string_view bytes) {
 }  // namespace
 
 nlohmann::ordered_json parseJson(std::string_view bytes) {
+    // JSON has no raw NUL byte anywhere (a string must escape it), and the
+    // parser would take one for the end of the text and accept what precedes it.
+    if (bytes.find('\0') != std::string_view::npos) return {};
     // Checked before parsing so a hostile reply never builds a deep tree.
     if (nestingDepth(bytes) > kMaxJsonDepth) return {};
     try {

@@ -13,9 +13,10 @@ namespace ui {
 // The deepest nesting of arrays and objects parseJson accepts.
 inline constexpr int kMaxJsonDepth = 64;
 
-// Parses one JSON text; a lone scalar ("7", "\"x\"", "null") is accepted.
-// Text that does not parse, or nests arrays/objects deeper than kMaxJsonDepth,
-// gives the null value. Never throws.
+// Parses one JSON text, every byte of `bytes` (no terminator is looked for,
+// so a NUL byte anywhere makes it not JSON); a lone scalar ("7", "\"x\"",
+// "null") is accepted. Text that does not parse, or nests arrays/objects
+// deeper than kMaxJsonDepth, gives the null value. Never throws.
 nlohmann::ordered_json parseJson(std::string_view bytes);
 
 // A number as an integer, its fraction dropped (toward zero); true/false as

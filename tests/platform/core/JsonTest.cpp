@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace {
 
 using nlohmann::ordered_json;
+using namespace std::string_literals;
 
 std::string nested(int depth, const std::string& inner = "1") {
     return std::string(static_cast<std::size_t>(depth), '[') + inner +
@@ -52,6 +54,37 @@ TEST(ParseJson, LimitsNestingTo64) {
     EXPECT_TRUE(ui::parseJson(inString).is_array());
     // Very deep input is rejected, not a crash.
     EXPECT_TRUE(ui::parseJson(std::string(1'000'000, '[')).is_null());
+}
+
+TEST(ParseJson, ReadsEveryByteOfTheText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        // The value's text form; absent when the text must not parse.
+        std::optional<std::string> dump;
+    };
+    const Case cases[] = {
+        {"NUL after the object", "{\"result\":\"Success\",\"user_id\":7}\0junk"s, std::nullopt},
+        {"NUL ending the text", "{\"result\":\"Success\",\"user_id\":7}\0"s, std::nullopt},
+        {"NUL after a scalar", "7\0"s, std::nullopt},
+        {"NUL alone", "\0"s, std::nullopt},
+        {"NUL before the text", "\0{}"s, std::nullopt},
+        {"NUL between members", "{\"a\":1,\0\"b\":2}"s, std::nullopt},
+        {"NUL as white space", "[1,\0 2]"s, std::nullopt},
+        {"raw NUL inside a string", "[\"a\0b\"]"s, std::nullopt},
+        {"escaped NUL inside a string", R"(["a\u0000b"])", "[\"a\\u0000b\"]"},
+        {"the object without the NUL", R"({"result":"Success","user_id":7})", R"({"result":"Success","user_id":7})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = ui::parseJson(c.text);
+        if (c.dump) {
+            EXPECT_EQ(value.dump(), *c.dump);
+        } else {
+            EXPECT_TRUE(value.is_null());
+        }
+    }
+    EXPECT_EQ(ui::jsonOptionalString(ui::parseJson(R"("a\u0000b")")), "a\0b"s);
 }
 
 TEST(JsonOptionalInteger, ConvertsNumbersAndBooleansOnly) {
