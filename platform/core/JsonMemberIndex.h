@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,9 @@
 namespace ui {
 
 // The positions of an object's members by key, so a parser can tell a
-// repeated key in constant expected time instead of searching all members.
+// repeated key in logarithmic time instead of searching all members. An
+// ordered index, not a hash table: keys come from the network, and a sender
+// who makes every key collide must not make parsing quadratic again.
 // The index holds positions only; each call is given the members, which only
 // ever grow at their end.
 class JsonMemberIndex {
@@ -28,21 +31,11 @@ public:
 
 private:
     // Objects up to this size are searched; most records are this small, and
-    // a short search is cheaper than hashing every key.
+    // a short search is cheaper than indexing every key.
     static constexpr std::size_t kSearchedMembers = 8;
-    static constexpr std::size_t kSmallestTable = 32;
 
-    // Rebuilds the table at `size` slots (a power of two) from the first
-    // `count` members.
-    void rebuild(const Members& members, std::size_t size, std::size_t count);
-    // The slot holding the member with `key`, else the empty slot where it
-    // would go.
-    std::size_t slotFor(const Members& members, std::string_view key) const;
-
-    // Open addressing with linear probing, at most half full: each slot holds
-    // a member's position plus one, or 0 when empty. Used once the object is
-    // larger than kSearchedMembers.
-    std::vector<std::size_t> slots_;
+    // Key to position, once the object is larger than kSearchedMembers.
+    std::map<std::string, std::size_t, std::less<>> positions_;
 };
 
 }  // namespace ui
