@@ -1,54 +1,21 @@
 #include "platform/core/Json.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
 
+#include "platform/core/JsonTreeBuilder.h"
+
 namespace ui {
 
-namespace {
-
-// Deepest array/object nesting in the text. Only brackets outside strings
-// count; for text that is not valid JSON the answer does not matter, because
-// the parser rejects it anyway.
-int nestingDepth(std::string_view bytes) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : bytes) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-}  // namespace
-
 nlohmann::ordered_json parseJson(std::string_view bytes) {
-    // Checked before parsing so a hostile reply never builds a deep tree.
-    if (nestingDepth(bytes) > kMaxJsonDepth) return {};
+    // JSON has no raw NUL byte anywhere (a string must escape it), and the
+    // parser would take one for the end of the text and accept what precedes it.
+    if (bytes.find('\0') != std::string_view::npos) return {};
     try {
-        auto value = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr,
-                                                   /*allow_exceptions=*/false);
-        if (value.is_discarded()) return {};
-        return value;
+        JsonTreeBuilder builder(kMaxJsonDepth);
+        if (!nlohmann::ordered_json::sax_parse(bytes.begin(), bytes.end(), &builder)) return {};
+        return builder.takeValue();
     } catch (const std::exception&) {
         // Only allocation failure can get here.
         return {};

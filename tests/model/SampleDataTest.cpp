@@ -48,6 +48,14 @@ TEST_F(SampleDataTest, FilesThatHoldNoRecordListGiveNoneSilently) {
     }
 }
 
+TEST_F(SampleDataTest, AFileWithANulByteAfterItsListHoldsNoRecords) {
+    const std::string list = R"([{"username":"a","firstname":"A","lastname":"Y","icon":"a.png"}])";
+    scratch_.write("friends.json", list);
+    EXPECT_EQ(readSampleData<Artist>("friends").size(), 1u);
+    scratch_.write("friends.json", list + std::string(1, '\0') + "junk");
+    EXPECT_TRUE(readSampleData<Artist>("friends").empty());
+}
+
 TEST_F(SampleDataTest, AMissingFileGivesNoneAndSaysSo) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(readSampleData<Invite>("invites2").empty());

@@ -139,6 +139,8 @@ TEST_F(AccountManagerLogin, ReplyDecidesTheUserId) {
         {"nested 65 deep", deep65, 42, 42},
         {"error status is not examined", R"({"result":"Success","user_id":13})", 42, 13, 500},
         {"reply over several lines", "{\"result\":\"Success\",\n\"user_id\":11}\n", 42, 11},
+        {"NUL after the object", std::string("{\"result\":\"Success\",\"user_id\":9}\0junk", 37), 42, 42},
+        {"repeated id, the last counts", R"({"result":"Success","user_id":9,"user_id":10})", 42, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
