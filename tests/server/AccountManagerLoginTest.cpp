@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Utf8.h"
 #include "platform/runtime/BackgroundActivity.h"
 #include "platform/runtime/MainQueue.h"
 #include "server/runInBackground.h"
@@ -149,8 +150,8 @@ TEST_F(AccountManagerLogin, ReplyDecidesTheUserId) {
         server.enqueue(ScriptedReply::answer(c.reply, c.status));
         loginAndSettle();
         EXPECT_EQ(manager->userId(), c.after);
-        // The reply is printed in full, as one line.
-        EXPECT_EQ(console.lines(), Lines{c.reply});
+        // The reply is printed in full, as one line, its controls shown.
+        EXPECT_EQ(console.lines(), Lines{ui::withControlsEscaped(c.reply)});
     }
 }
 
