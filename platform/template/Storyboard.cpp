@@ -513,14 +513,19 @@ std::string checkNavigationScene(const Storyboard::Document& document, const std
 Storyboard::~Storyboard() = default;
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name, std::string& error) {
-    auto document = std::make_shared<Document>();
-    document->fileName = name + ".storyboard";
     auto contents = Bundle::mainBundle().contentsOfResource(name, "storyboard");
     if (!contents) {
-        error = "cannot read the screen template " + document->fileName + " in " + Bundle::mainBundle().root().string();
+        error = "cannot read the screen template " + name + ".storyboard in " + Bundle::mainBundle().root().string();
         return nullptr;
     }
-    auto parsed = document->xml.load_buffer(contents->data(), contents->size());
+    return storyboardWithContents(name, *contents, error);
+}
+
+std::shared_ptr<Storyboard> Storyboard::storyboardWithContents(const std::string& name, std::string_view contents,
+                                                               std::string& error) {
+    auto document = std::make_shared<Document>();
+    document->fileName = name + ".storyboard";
+    auto parsed = document->xml.load_buffer(contents.data(), contents.size());
     if (!parsed) {
         error = document->fileName + ": " + parsed.description() + " at offset " + std::to_string(parsed.offset);
         return nullptr;

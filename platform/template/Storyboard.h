@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -119,6 +120,10 @@ public:
     // returns null and sets `error` to one line naming the file and what is
     // wrong.
     static std::shared_ptr<Storyboard> storyboardWithName(const std::string& name, std::string& error);
+    // The same from the file's contents, already read; `name` names it in
+    // errors.
+    static std::shared_ptr<Storyboard> storyboardWithContents(const std::string& name, std::string_view contents,
+                                                              std::string& error);
     ~Storyboard();
 
     std::shared_ptr<ViewController> instantiateInitialViewController();
