@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // What the fuzz targets share. Each target is one file defining
 // LLVMFuzzerTestOneInput (and LLVMFuzzerInitialize where it needs set-up).

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Console.h"
 #include "platform/core/Utf8.h"
