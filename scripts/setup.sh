@@ -13,6 +13,9 @@ TENLINES_PACKAGES=(
 # Only the tests need these: a virtual display, a mouse driver for it and a
 # window grabber, for the test that draws in the real window.
 TENLINES_TEST_PACKAGES=(xvfb xdotool imagemagick)
+# Only the fuzz build needs these: clang, and its runtimes for libFuzzer and
+# the sanitizers.
+TENLINES_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Installs TENLINES_PACKAGES and the packages given as arguments.
 tenlines_install_packages() {

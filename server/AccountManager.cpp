@@ -100,11 +100,7 @@ void AccountManager::login(const std::string& username, const std::string& passw
                 "username=" + percentEncode(username) + "&password=" + percentEncode(password);
             self->sendRequest(self->loginUrl, body, "Failed to login.",
                               [&self](const nlohmann::ordered_json& reply, bool success) {
-                                  if (!success) return;
-                                  const auto found = reply.find("user_id");
-                                  self->setUserId(found == reply.end()
-                                                      ? std::nullopt
-                                                      : ui::jsonOptionalInteger(*found));
+                                  if (success) self->setUserId(loginUserId(reply));
                               });
         },
         {});
@@ -198,14 +194,21 @@ void AccountManager::sendRequest(const std::string& url, const std::string& body
         ui::Console::printLine(failureMessage);
         return;
     }
-    // In full, but no control sequence of the server's reaches the terminal.
-    ui::Console::printLine(ui::withControlsEscaped(ui::toValidUtf8(*replyBody)));
-    const nlohmann::ordered_json reply = ui::parseJson(*replyBody);
-    bool success = false;
-    if (reply.is_object()) {
-        const auto result = reply.find("result");
-        success = result != reply.end() && result->is_string() &&
-                  result->get_ref<const std::string&>() == "Success";
-    }
+    nlohmann::ordered_json reply;
+    const bool success = readReply(*replyBody, reply);
     handleReply(reply, success);
+}
+
+bool AccountManager::readReply(std::string_view body, nlohmann::ordered_json& reply) {
+    // In full, but no control sequence of the server's reaches the terminal.
+    ui::Console::printLine(ui::withControlsEscaped(ui::toValidUtf8(body)));
+    reply = ui::parseJson(body);
+    if (!reply.is_object()) return false;
+    const auto result = reply.find("result");
+    return result != reply.end() && result->is_string() && result->get_ref<const std::string&>() == "Success";
+}
+
+std::optional<std::int64_t> AccountManager::loginUserId(const nlohmann::ordered_json& reply) {
+    const auto found = reply.find("user_id");
+    return found == reply.end() ? std::nullopt : ui::jsonOptionalInteger(*found);
 }

@@ -69,13 +69,21 @@ public:
     // it) or the writer fails.
     static std::optional<std::string> pointsText(const Line& line);
 
+    // What every request does with a reply body that arrived: prints it in
+    // full as one line (invalid UTF-8 repaired, control characters shown),
+    // parses it into `reply` and answers whether its "result" member is the
+    // string "Success".
+    static bool readReply(std::string_view body, nlohmann::ordered_json& reply);
+    // The user id a successful login stores: the reply's "user_id" as an
+    // integer; absent when it has none or it is not a number in range.
+    static std::optional<std::int64_t> loginUserId(const nlohmann::ordered_json& reply);
+
 private:
     using ReplyHandler = std::function<void(const nlohmann::ordered_json& reply, bool success)>;
 
     // Worker only. POSTs the body to url. A failed transfer prints
-    // failureMessage and stops. Otherwise prints the reply body as one line,
-    // parses it, and calls handleReply with the parsed reply and whether its
-    // "result" member is the string "Success".
+    // failureMessage and stops. Otherwise reads the reply (readReply) and
+    // calls handleReply with the parsed reply and whether it succeeded.
     void sendRequest(const std::string& url, const std::string& body,
                      std::string_view failureMessage, const ReplyHandler& handleReply);
 
