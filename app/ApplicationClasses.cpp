@@ -48,6 +48,9 @@ void registerApplicationClasses() {
         .requiredOutlet("instructionLabel", &WhiteboardViewController::instructionLabel)
         .requiredOutlet("submitButton", &WhiteboardViewController::submitButton)
         .requiredOutlet("undoButton", &WhiteboardViewController::undoButton)
+        .requiredScene<ColorPickerViewController>(WhiteboardViewController::kColorPickerScene)
+        .requiredScene<LineWidthPickerViewController>(WhiteboardViewController::kLineWidthPickerScene)
+        .requiredScene<FinishedSketchViewController>(WhiteboardViewController::kFinishedScene)
         .action("undo:", &WhiteboardViewController::undo)
         .action("finished:", &WhiteboardViewController::finished)
         .action("presentColorPicker:", &WhiteboardViewController::presentColorPicker)
@@ -60,6 +63,7 @@ void registerApplicationClasses() {
     ui::ClassBuilder<FeedTableViewController>("TableViewController")
         .requiredOutlet("newSketchButton", &FeedTableViewController::newSketchButton)
         .requiredPrototype("reuseIdentifier", sketchRowParts())
+        .requiredSegue<CommentController>(FeedTableViewController::kShowSketchSegue)
         .action("refreshFeed:", &FeedTableViewController::refreshFeed)
         .action("upvote:", &FeedTableViewController::upvote)
         .add();
