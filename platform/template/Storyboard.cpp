@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -234,8 +233,8 @@ private:
         Size size = table ? Size{table->bounds().width(), table->rowHeight()}
                           : static_cast<CollectionView&>(owner).collectionViewLayout().itemSize;
         if (auto height = node.attribute("height")) {
-            auto number = parseNumber(height.as_string());
-            if (!table || !number || *number < 0)
+            auto number = parseLength(height.as_string());
+            if (!table || !number)
                 return failed(node, std::string("bad prototype height=\"") + height.as_string() +
                                         "\" (rows only: a number of points)");
             size.height = *number;
@@ -294,9 +293,9 @@ private:
             return mask.has_value();
         }
         if (name == "tag") {
-            auto number = parseNumber(value);
-            if (number) view.setTag(static_cast<std::int64_t>(*number));
-            return number.has_value();
+            auto integer = parseInteger(value);
+            if (integer) view.setTag(*integer);
+            return integer.has_value();
         }
         if (name == "contentMode") {
             auto number = parseNumber(value);
@@ -304,12 +303,16 @@ private:
             view.setContentMode(static_cast<ContentMode>(static_cast<int>(*number)));
             return true;
         }
-        if (name == "alpha" || name == "cornerRadius" || name == "borderWidth") {
+        if (name == "alpha") {
             auto number = parseNumber(value);
-            if (!number) return false;
-            if (name == "alpha") view.setAlpha(*number);
-            else if (name == "cornerRadius") view.layer().setCornerRadius(*number);
-            else view.layer().setBorderWidth(*number);
+            if (number) view.setAlpha(*number);
+            return number.has_value();
+        }
+        if (name == "cornerRadius" || name == "borderWidth") {
+            auto coordinate = parseCoordinate(value);
+            if (!coordinate) return false;
+            if (name == "cornerRadius") view.layer().setCornerRadius(*coordinate);
+            else view.layer().setBorderWidth(*coordinate);
             return true;
         }
         if (name == "backgroundColor" || name == "borderColor" || name == "tintColor") {
@@ -450,10 +453,9 @@ private:
         std::string selector = node.attribute("selector").as_string();
         ControlEvents events = ControlEvent::TouchUpInside;
         if (auto event = node.attribute("event")) {
-            auto number = parseNumber(event.as_string());
-            if (!number || *number < 1 || *number != std::floor(*number))
-                return failed(node, std::string("bad event=\"") + event.as_string() + "\" for action");
-            events = static_cast<ControlEvents>(*number);
+            auto mask = parseCount(event.as_string());
+            if (!mask || *mask < 1) return failed(node, std::string("bad event=\"") + event.as_string() + "\" for action");
+            events = static_cast<ControlEvents>(*mask);
         }
         if (!checkSelector(node, selector)) return false;
         control->addTarget(controller_->shared_from_this(), selector, events);

@@ -118,6 +118,9 @@ class ViewController;
 // in one line saying what is wrong, instead of failing later:
 // - Elements nest at most kMaxNesting deep.
 // - Numbers are finite (see TemplateValue.h): a frame="nan 0 10 10" is refused.
+//   Those that become integers are whole and fit the integer (tag="1e300"
+//   and tag="1.5" are refused); geometry lies within kCoordinateLimit points
+//   of 0 and font sizes within kFontSizeLimit.
 // - An `image` names a picture of the bundle that decodes; one that is not
 //   there and one that does not decode are told apart.
 // - A scene gives its controller class what the class declares it needs
