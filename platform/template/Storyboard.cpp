@@ -454,7 +454,8 @@ private:
         ControlEvents events = ControlEvent::TouchUpInside;
         if (auto event = node.attribute("event")) {
             auto mask = parseCount(event.as_string());
-            if (!mask || *mask < 1) return failed(node, std::string("bad event=\"") + event.as_string() + "\" for action");
+            if (!mask || *mask < 1)
+                return failed(node, std::string("bad event=\"") + event.as_string() + "\" for action");
             events = static_cast<ControlEvents>(*mask);
         }
         if (!checkSelector(node, selector)) return false;
@@ -639,7 +640,8 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerForScene(co
     auto found = document_->scenes.find(sceneId);
     if (found == document_->scenes.end()) return nullptr;
     pugi::xml_node scene = found->second;
-    // The template was checked when it loaded, so the class is a controller of the scene's kind.
+    // The template was checked when it loaded, so the class is a controller
+    // of the scene's kind and configuring succeeds.
     auto controller = makeController(scene);
     controller->setStoryboardScene(shared_from_this(), sceneId);
     if (isNavigationScene(scene)) {
@@ -647,7 +649,6 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerForScene(co
             .setViewControllers({instantiateViewControllerForScene(scene.attribute("root").as_string())}, false);
         return controller;
     }
-    // The template was checked when it loaded, so configuring succeeds.
     SceneBuilder(document_, shared_from_this(), controller.get()).configureController(scene);
     return controller;
 }
