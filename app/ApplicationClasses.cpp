@@ -25,6 +25,13 @@
 #include "screens/SessionSetupTableViewController.h"
 #include "screens/SketchRow.h"
 
+namespace {
+// The canvas's line width: whole points, no wider than the template's geometry.
+std::optional<std::int64_t> parseLineWidth(const std::string& text) {
+    return ui::parseCountAtMost(text, static_cast<std::int64_t>(ui::kCoordinateLimit));
+}
+}  // namespace
+
 void registerApplicationClasses() {
     ui::ClassBuilder<AppDelegate>().add();
     ui::ClassBuilder<ViewController>()
@@ -39,7 +46,7 @@ void registerApplicationClasses() {
                                       ui::parseColor,
                                       [](WhiteboardView& canvas, const ui::Color& color) { canvas.setCurrentColor(color); }))
         .property("currentLineWidth", ui::parsedProperty<WhiteboardView, std::int64_t>(
-                                          ui::parseCount,
+                                          parseLineWidth,
                                           [](WhiteboardView& canvas, std::int64_t width) { canvas.setCurrentLineWidth(width); }))
         .add();
     ui::ClassBuilder<WhiteboardViewController>()
@@ -48,6 +55,9 @@ void registerApplicationClasses() {
         .requiredOutlet("instructionLabel", &WhiteboardViewController::instructionLabel)
         .requiredOutlet("submitButton", &WhiteboardViewController::submitButton)
         .requiredOutlet("undoButton", &WhiteboardViewController::undoButton)
+        .requiredScene<ColorPickerViewController>(WhiteboardViewController::kColorPickerScene)
+        .requiredScene<LineWidthPickerViewController>(WhiteboardViewController::kLineWidthPickerScene)
+        .requiredScene<FinishedSketchViewController>(WhiteboardViewController::kFinishedScene)
         .action("undo:", &WhiteboardViewController::undo)
         .action("finished:", &WhiteboardViewController::finished)
         .action("presentColorPicker:", &WhiteboardViewController::presentColorPicker)
@@ -60,6 +70,7 @@ void registerApplicationClasses() {
     ui::ClassBuilder<FeedTableViewController>("TableViewController")
         .requiredOutlet("newSketchButton", &FeedTableViewController::newSketchButton)
         .requiredPrototype("reuseIdentifier", sketchRowParts())
+        .requiredSegue<CommentController>(FeedTableViewController::kShowSketchSegue)
         .action("refreshFeed:", &FeedTableViewController::refreshFeed)
         .action("upvote:", &FeedTableViewController::upvote)
         .add();

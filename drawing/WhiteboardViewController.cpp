@@ -77,11 +77,11 @@ void WhiteboardViewController::presentPicker(const char* identifier, const std::
 }
 
 void WhiteboardViewController::presentColorPicker(const std::shared_ptr<ui::Object>&) {
-    presentPicker<ColorPickerViewController>("colorPicker", colorPickerButton);
+    presentPicker<ColorPickerViewController>(kColorPickerScene, colorPickerButton);
 }
 
 void WhiteboardViewController::presentLineWidthPicker(const std::shared_ptr<ui::Object>&) {
-    presentPicker<LineWidthPickerViewController>("lineWidthPicker", lineWidthButton);
+    presentPicker<LineWidthPickerViewController>(kLineWidthPickerScene, lineWidthButton);
 }
 
 void WhiteboardViewController::finished(const std::shared_ptr<ui::Object>&) {
@@ -99,7 +99,7 @@ void WhiteboardViewController::finished(const std::shared_ptr<ui::Object>&) {
 
 void WhiteboardViewController::finishTurn() {
     auto finishedScreen = std::dynamic_pointer_cast<FinishedSketchViewController>(
-        storyboard()->instantiateViewControllerWithIdentifier("finishedViewController"));
+        storyboard()->instantiateViewControllerWithIdentifier(kFinishedScene));
     const auto root = view();
     ui::GraphicsBeginImageContextWithOptions(root->frame().size, true, 0);
     root->layer().renderInContext(*ui::GraphicsGetCurrentContext());

@@ -30,6 +30,11 @@ public:
     static constexpr std::int64_t kLineAllowance = 10;
     static constexpr std::int64_t kUndoBudget = 3;
     static constexpr double kButtonCornerRadius = 10.0;
+    // Identifiers of the template's scenes the turn makes: the two pickers
+    // and the finished-sketch screen.
+    static constexpr const char* kColorPickerScene = "colorPicker";
+    static constexpr const char* kLineWidthPickerScene = "lineWidthPicker";
+    static constexpr const char* kFinishedScene = "finishedViewController";
 
     std::weak_ptr<ui::BarButtonItem> colorPickerButton;
     std::weak_ptr<ui::BarButtonItem> lineWidthButton;

@@ -56,7 +56,7 @@ void FeedTableViewController::didSelectRowAtIndexPath(ui::TableView& table, cons
 }
 
 void FeedTableViewController::prepareForSegue(const ui::StoryboardSegue& segue, const std::shared_ptr<ui::Object>&) {
-    if (segue.identifier() != "showSketch") return;
+    if (segue.identifier() != kShowSketchSegue) return;
     const auto selected = tableView()->indexPathForSelectedRow();
     auto detail = std::dynamic_pointer_cast<CommentController>(segue.destinationViewController());
     if (!selected || !detail || !feedItems) return;

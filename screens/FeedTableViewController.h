@@ -19,6 +19,10 @@ class FeedTableViewController : public ui::TableViewController {
 public:
     using TableViewController::TableViewController;
 
+    // The transition to the sketch detail, which uses the record it is handed
+    // without checking.
+    static constexpr const char* kShowSketchSegue = "showSketch";
+
     std::weak_ptr<ui::Button> newSketchButton;
     std::optional<std::vector<std::shared_ptr<Sketch>>> feedItems;
 

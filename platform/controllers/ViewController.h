@@ -131,6 +131,7 @@ public:
     bool isAppearing() const { return appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared; }
     // Template use: a segue whose source is this screen.
     void addSegueTemplate(std::shared_ptr<StoryboardSegueTemplate> segue);
+    const std::vector<std::shared_ptr<StoryboardSegueTemplate>>& segueTemplates() const { return segueTemplates_; }
 
     Responder* nextResponder() const override;
 

@@ -30,6 +30,8 @@ struct ClassInfo {
     std::map<std::string, PropertySetter> properties;
     std::vector<OutletRequirement> requiredOutlets;
     std::vector<PrototypeRequirement> requiredPrototypes;
+    std::vector<ControllerReference> requiredScenes;
+    std::vector<ControllerReference> requiredSegues;
 };
 
 class ClassRegistry {
@@ -101,6 +103,23 @@ public:
     // with the parts its code uses without checking.
     ClassBuilder& requiredPrototype(const std::string& reuseIdentifier, std::vector<PrototypePart> parts = {}) {
         info_.requiredPrototypes.push_back({reuseIdentifier, std::move(parts)});
+        return *this;
+    }
+
+    // A scene the class's code makes by its identifier
+    // (instantiateViewControllerWithIdentifier) and uses as a C.
+    template <class C>
+    ClassBuilder& requiredScene(const std::string& identifier) {
+        info_.requiredScenes.push_back(controllerReference<C>(identifier));
+        return *this;
+    }
+
+    // A segue of the class's scene that its code relies on by identifier (it
+    // performs it, or hands its destination, a C, what it needs in
+    // prepareForSegue).
+    template <class C>
+    ClassBuilder& requiredSegue(const std::string& identifier) {
+        info_.requiredSegues.push_back(controllerReference<C>(identifier));
         return *this;
     }
 

@@ -11,7 +11,8 @@ namespace ui {
 
 // What a controller class needs its template scene to give it, because its
 // code uses it without checking: declared with the class's registration
-// (ClassBuilder::requiredOutlet, requiredPrototype) and checked when the
+// (ClassBuilder::requiredOutlet, requiredPrototype, requiredScene,
+// requiredSegue) and checked when the
 // template loads, so a scene without it is refused there instead of crashing
 // when the screen loads or shows a row.
 
@@ -36,6 +37,22 @@ struct PrototypeRequirement {
     std::string reuseIdentifier;
     std::vector<PrototypePart> parts;
 };
+
+// A controller the class's code reaches by an identifier of the template
+// (a scene's identifier, or a segue's) and uses as a `className`: `fits`
+// tells whether a controller is one.
+struct ControllerReference {
+    std::string identifier;
+    std::string className;
+    std::function<bool(const Object& controller)> fits;
+};
+
+// A reference to a controller of class C by `identifier`.
+template <class C>
+ControllerReference controllerReference(const std::string& identifier) {
+    return {identifier, StringFromClass<C>(),
+            [](const Object& controller) { return dynamic_cast<const C*>(&controller) != nullptr; }};
+}
 
 // A part of class V tagged `tag`: prototypePart<ImageView>(20).
 template <class V>

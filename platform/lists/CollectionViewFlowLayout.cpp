@@ -10,7 +10,8 @@ std::int64_t CollectionViewFlowLayout::itemsPerRow(double width) const {
     const double step = itemSize.width + minimumInteritemSpacing;
     if (step <= 0) return 1;
     // A hair of slack, so items that fit exactly are not pushed to the next row.
-    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(room / step + 1e-9)));
+    const double fitting = std::floor(room / step + 1e-9);
+    return static_cast<std::int64_t>(std::clamp(fitting, 1.0, static_cast<double>(kMostItemsPerRow)));
 }
 
 double CollectionViewFlowLayout::sectionHeight(std::int64_t items, double width) const {
@@ -34,9 +35,14 @@ std::pair<std::int64_t, std::int64_t> CollectionViewFlowLayout::itemsBetween(dou
     const double step = itemSize.height + minimumLineSpacing;
     if (items <= 0 || step <= 0) return {0, std::max<std::int64_t>(0, items)};
     const std::int64_t perRow = itemsPerRow(width);
+    const std::int64_t rows = (items + perRow - 1) / perRow;
     const double top = sectionTop + sectionInset.top;
-    const auto firstRow = static_cast<std::int64_t>(std::max(0.0, std::floor((minY - top) / step)));
-    const auto lastRow = static_cast<std::int64_t>(std::max(0.0, std::floor((maxY - top) / step)));
+    // Kept within the section's rows before it becomes an integer: with tiny
+    // items the quotient may lie far past any integer.
+    auto rowAt = [&](double y) {
+        return static_cast<std::int64_t>(std::clamp(std::floor((y - top) / step), 0.0, static_cast<double>(rows)));
+    };
+    const std::int64_t firstRow = rowAt(minY), lastRow = rowAt(maxY);
     return {std::min(items, firstRow * perRow), std::min(items, (lastRow + 1) * perRow)};
 }
 
@@ -46,10 +52,14 @@ std::optional<std::int64_t> CollectionViewFlowLayout::itemAtPoint(Point point, d
     if (items <= 0 || stepX <= 0 || stepY <= 0) return std::nullopt;
     const double x = point.x - sectionInset.left, y = point.y - sectionTop - sectionInset.top;
     if (x < 0 || y < 0) return std::nullopt;
-    const auto column = static_cast<std::int64_t>(std::floor(x / stepX));
-    const auto row = static_cast<std::int64_t>(std::floor(y / stepY));
-    const std::int64_t item = row * itemsPerRow(width) + column;
-    if (column >= itemsPerRow(width) || item >= items) return std::nullopt;
+    const double column = std::floor(x / stepX), row = std::floor(y / stepY);
+    const std::int64_t perRow = itemsPerRow(width);
+    // Compared before they become integers: far from tiny items the
+    // quotients lie past any integer.
+    if (column >= static_cast<double>(perRow) || row >= std::ceil(static_cast<double>(items) / perRow))
+        return std::nullopt;
+    const std::int64_t item = static_cast<std::int64_t>(row) * perRow + static_cast<std::int64_t>(column);
+    if (item >= items) return std::nullopt;
     if (!itemFrame(item, sectionTop, width).contains(point)) return std::nullopt;
     return item;
 }

@@ -11,10 +11,14 @@ namespace ui {
 // How a grid places its items: each section starts below the one before,
 // inset by sectionInset; its items, all itemSize, fill rows left to right,
 // minimumInteritemSpacing apart, as many as fit the grid's width (at least
-// one); rows follow minimumLineSpacing apart. All lengths in points;
-// frames in the grid's content space.
+// one, at most kMostItemsPerRow); rows follow minimumLineSpacing apart. All
+// lengths in points; frames in the grid's content space.
 class CollectionViewFlowLayout {
 public:
+    // However small the items: a row of more could not be told apart on any
+    // screen, and the layout's counts then stay far inside 64-bit integers.
+    static constexpr std::int64_t kMostItemsPerRow = std::int64_t{1} << 30;
+
     Size itemSize{50, 50};
     double minimumInteritemSpacing = 10;
     double minimumLineSpacing = 10;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace ui {
@@ -7,11 +10,19 @@ namespace ui {
 class View;
 class ViewController;
 
+// A new controller of the class the template's scene `sceneId` makes, its
+// views not loaded; null when the template has no such scene.
+using SceneControllerMaker = std::function<std::shared_ptr<ViewController>(const std::string& sceneId)>;
+
 // Template use: the first requirement that the controller's class or one of
-// its superclasses declares (ClassBuilder::requiredOutlet, requiredPrototype)
-// and that the scene just built for it does not meet, as a phrase
-// ("needs outlet "beginButton" connected to a Button"); empty when it meets
-// them all. `rootView` is the scene's root view, null when it has none.
-std::string sceneRequirementProblem(const ViewController& controller, const View* rootView);
+// its superclasses declares (ClassBuilder::requiredOutlet, requiredPrototype,
+// requiredScene, requiredSegue) and that the scene just built for it does
+// not meet, as a phrase ("needs outlet "beginButton" connected to a Button");
+// empty when it meets them all. `rootView` is the scene's root view, null
+// when it has none; `sceneIdsByIdentifier` and `controllerOfScene` tell what
+// the template's scenes are.
+std::string sceneRequirementProblem(const ViewController& controller, const View* rootView,
+                                    const std::map<std::string, std::string>& sceneIdsByIdentifier,
+                                    const SceneControllerMaker& controllerOfScene);
 
 }  // namespace ui

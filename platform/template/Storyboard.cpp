@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -76,10 +75,17 @@ pugi::xml_node rootViewNode(pugi::xml_node scene) {
     return {};
 }
 
+// A new controller of the class the scene names, its views not loaded: a
+// plain ViewController or NavigationController when it names none; null
+// when the class is not registered as a controller of the scene's kind.
 std::shared_ptr<ViewController> makeController(pugi::xml_node scene) {
     std::string className = scene.attribute("class").as_string();
-    if (className.empty()) return std::make_shared<ViewController>();
-    return std::dynamic_pointer_cast<ViewController>(ClassRegistry::shared().create(className));
+    const bool navigation = isNavigationScene(scene);
+    if (className.empty())
+        return navigation ? std::make_shared<NavigationController>() : std::make_shared<ViewController>();
+    auto controller = std::dynamic_pointer_cast<ViewController>(ClassRegistry::shared().create(className));
+    if (navigation && !std::dynamic_pointer_cast<NavigationController>(controller)) return nullptr;
+    return controller;
 }
 
 // Builds the parts of a scene for its controller: views, navigation item,
@@ -227,8 +233,8 @@ private:
         Size size = table ? Size{table->bounds().width(), table->rowHeight()}
                           : static_cast<CollectionView&>(owner).collectionViewLayout().itemSize;
         if (auto height = node.attribute("height")) {
-            auto number = parseNumber(height.as_string());
-            if (!table || !number || *number < 0)
+            auto number = parseLength(height.as_string());
+            if (!table || !number)
                 return failed(node, std::string("bad prototype height=\"") + height.as_string() +
                                         "\" (rows only: a number of points)");
             size.height = *number;
@@ -287,9 +293,9 @@ private:
             return mask.has_value();
         }
         if (name == "tag") {
-            auto number = parseNumber(value);
-            if (number) view.setTag(static_cast<std::int64_t>(*number));
-            return number.has_value();
+            auto integer = parseInteger(value);
+            if (integer) view.setTag(*integer);
+            return integer.has_value();
         }
         if (name == "contentMode") {
             auto number = parseNumber(value);
@@ -297,12 +303,16 @@ private:
             view.setContentMode(static_cast<ContentMode>(static_cast<int>(*number)));
             return true;
         }
-        if (name == "alpha" || name == "cornerRadius" || name == "borderWidth") {
+        if (name == "alpha") {
             auto number = parseNumber(value);
-            if (!number) return false;
-            if (name == "alpha") view.setAlpha(*number);
-            else if (name == "cornerRadius") view.layer().setCornerRadius(*number);
-            else view.layer().setBorderWidth(*number);
+            if (number) view.setAlpha(*number);
+            return number.has_value();
+        }
+        if (name == "cornerRadius" || name == "borderWidth") {
+            auto coordinate = parseCoordinate(value);
+            if (!coordinate) return false;
+            if (name == "cornerRadius") view.layer().setCornerRadius(*coordinate);
+            else view.layer().setBorderWidth(*coordinate);
             return true;
         }
         if (name == "backgroundColor" || name == "borderColor" || name == "tintColor") {
@@ -443,10 +453,10 @@ private:
         std::string selector = node.attribute("selector").as_string();
         ControlEvents events = ControlEvent::TouchUpInside;
         if (auto event = node.attribute("event")) {
-            auto number = parseNumber(event.as_string());
-            if (!number || *number < 1 || *number != std::floor(*number))
+            auto mask = parseCount(event.as_string());
+            if (!mask || *mask < 1)
                 return failed(node, std::string("bad event=\"") + event.as_string() + "\" for action");
-            events = static_cast<ControlEvents>(*number);
+            events = static_cast<ControlEvents>(*mask);
         }
         if (!checkSelector(node, selector)) return false;
         control->addTarget(controller_->shared_from_this(), selector, events);
@@ -502,10 +512,9 @@ private:
 // Checks a navigation controller scene; returns an error line or nothing.
 std::string checkNavigationScene(const Storyboard::Document& document, const std::string& id, pugi::xml_node scene) {
     const std::string where = document.fileName + ": scene \"" + id + "\": ";
-    std::string className = scene.attribute("class").as_string();
-    if (!className.empty() &&
-        !std::dynamic_pointer_cast<NavigationController>(ClassRegistry::shared().create(className)))
-        return where + "\"" + className + "\" is not a registered navigation controller class";
+    if (!makeController(scene))
+        return where + "\"" + scene.attribute("class").as_string() +
+               "\" is not a registered navigation controller class";
     std::string root = scene.attribute("root").as_string();
     auto rootScene = document.scenes.find(root);
     if (rootScene == document.scenes.end()) return where + "root \"" + root + "\" is not a scene";
@@ -582,6 +591,11 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fi
 
     std::shared_ptr<Storyboard> board(new Storyboard());
     board->document_ = std::move(document);
+    const auto& scenes = board->document_->scenes;
+    auto controllerOfScene = [&scenes](const std::string& sceneId) -> std::shared_ptr<ViewController> {
+        auto scene = scenes.find(sceneId);
+        return scene == scenes.end() ? nullptr : makeController(scene->second);
+    };
     // Build every scene once, so a mistake in the template shows at start-up.
     for (const auto& [id, scene] : board->document_->scenes) {
         if (isNavigationScene(scene)) {
@@ -611,7 +625,9 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fi
         }
         // A scene without a root view still owes its class what it needs.
         auto problem = rootView ? controller->rootViewProblem(*rootView) : "";
-        if (problem.empty()) problem = sceneRequirementProblem(*controller, rootView.get());
+        if (problem.empty())
+            problem = sceneRequirementProblem(*controller, rootView.get(), board->document_->identifiers,
+                                              controllerOfScene);
         if (!problem.empty()) {
             error = board->document_->fileName + ": scene \"" + id + "\": " + controller->className() + " " + problem;
             return nullptr;
@@ -624,18 +640,15 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewControllerForScene(co
     auto found = document_->scenes.find(sceneId);
     if (found == document_->scenes.end()) return nullptr;
     pugi::xml_node scene = found->second;
-    if (isNavigationScene(scene)) {
-        std::string className = scene.attribute("class").as_string();
-        auto navigation = className.empty()
-                              ? std::make_shared<NavigationController>()
-                              : std::dynamic_pointer_cast<NavigationController>(ClassRegistry::shared().create(className));
-        navigation->setStoryboardScene(shared_from_this(), sceneId);
-        navigation->setViewControllers({instantiateViewControllerForScene(scene.attribute("root").as_string())}, false);
-        return navigation;
-    }
+    // The template was checked when it loaded, so the class is a controller
+    // of the scene's kind and configuring succeeds.
     auto controller = makeController(scene);
     controller->setStoryboardScene(shared_from_this(), sceneId);
-    // The template was checked when it loaded, so configuring succeeds.
+    if (isNavigationScene(scene)) {
+        static_cast<NavigationController&>(*controller)
+            .setViewControllers({instantiateViewControllerForScene(scene.attribute("root").as_string())}, false);
+        return controller;
+    }
     SceneBuilder(document_, shared_from_this(), controller.get()).configureController(scene);
     return controller;
 }

@@ -118,11 +118,17 @@ class ViewController;
 // in one line saying what is wrong, instead of failing later:
 // - Elements nest at most kMaxNesting deep.
 // - Numbers are finite (see TemplateValue.h): a frame="nan 0 10 10" is refused.
+//   Those that become integers are whole and fit the integer (tag="1e300"
+//   and tag="1.5" are refused); geometry lies within kCoordinateLimit points
+//   of 0 and font sizes within kFontSizeLimit.
 // - An `image` names a picture of the bundle that decodes; one that is not
 //   there and one that does not decode are told apart.
 // - A scene gives its controller class what the class declares it needs
-//   (ClassBuilder::requiredOutlet, requiredPrototype): connected outlets,
-//   prototypes in the root table or grid and the tagged parts of their cells.
+//   (ClassBuilder::requiredOutlet, requiredPrototype, requiredScene,
+//   requiredSegue): connected outlets, prototypes in the root table or grid
+//   and the tagged parts of their cells, scenes with the identifiers its code
+//   makes and segues with the identifiers it relies on, each leading to a
+//   controller of the class the code uses it as.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
     // How deep elements may nest, <storyboard> being the first level. The

@@ -25,6 +25,8 @@ public:
                             const std::shared_ptr<Storyboard>& storyboard, const std::shared_ptr<ViewController>& source);
 
     const std::string& identifier() const { return identifier_; }
+    // The id of the scene it leads to.
+    const std::string& destinationScene() const { return destinationScene_; }
 
     // `sender` is what was tapped, or what the code passes.
     void perform(const std::shared_ptr<Object>& sender);

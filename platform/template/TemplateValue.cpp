@@ -13,12 +13,14 @@
 namespace ui {
 
 namespace {
-std::optional<std::vector<double>> parseNumbers(const std::string& text) {
+// Numbers separated by spaces, each of the form `parse` reads.
+std::optional<std::vector<double>> parseNumbers(const std::string& text,
+                                                std::optional<double> (*parse)(const std::string&)) {
     std::istringstream in(text);
     std::vector<double> numbers;
     std::string word;
     while (in >> word) {
-        auto number = parseNumber(word);
+        auto number = parse(word);
         if (!number) return std::nullopt;
         numbers.push_back(*number);
     }
@@ -34,12 +36,37 @@ std::optional<double> parseNumber(const std::string& text) {
     return value;
 }
 
-std::optional<std::int64_t> parseCount(const std::string& text) {
+std::optional<std::int64_t> parseInteger(const std::string& text) {
     auto number = parseNumber(text);
-    // Below 2^63, so the conversion is exact and defined.
-    if (!number || !(*number >= 0 && *number < 9223372036854775808.0) || *number != std::floor(*number))
+    // From -2^63 to below 2^63, so the conversion is exact and defined.
+    constexpr double kTwoToThe63 = 9223372036854775808.0;
+    if (!number || !(*number >= -kTwoToThe63 && *number < kTwoToThe63) || *number != std::floor(*number))
         return std::nullopt;
     return static_cast<std::int64_t>(*number);
+}
+
+std::optional<std::int64_t> parseCount(const std::string& text) {
+    auto integer = parseInteger(text);
+    if (!integer || *integer < 0) return std::nullopt;
+    return integer;
+}
+
+std::optional<std::int64_t> parseCountAtMost(const std::string& text, std::int64_t most) {
+    auto count = parseCount(text);
+    if (!count || *count > most) return std::nullopt;
+    return count;
+}
+
+std::optional<double> parseCoordinate(const std::string& text) {
+    auto number = parseNumber(text);
+    if (!number || std::abs(*number) > kCoordinateLimit) return std::nullopt;
+    return number;
+}
+
+std::optional<double> parseLength(const std::string& text) {
+    auto coordinate = parseCoordinate(text);
+    if (!coordinate || *coordinate < 0) return std::nullopt;
+    return coordinate;
 }
 
 std::optional<bool> parseBool(const std::string& text) {
@@ -49,25 +76,25 @@ std::optional<bool> parseBool(const std::string& text) {
 }
 
 std::optional<Rect> parseRect(const std::string& text) {
-    auto numbers = parseNumbers(text);
+    auto numbers = parseNumbers(text, parseCoordinate);
     if (!numbers || numbers->size() != 4) return std::nullopt;
     return Rect((*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]);
 }
 
 std::optional<Size> parseSize(const std::string& text) {
-    auto numbers = parseNumbers(text);
+    auto numbers = parseNumbers(text, parseCoordinate);
     if (!numbers || numbers->size() != 2) return std::nullopt;
     return Size{(*numbers)[0], (*numbers)[1]};
 }
 
 std::optional<EdgeInsets> parseEdgeInsets(const std::string& text) {
-    auto numbers = parseNumbers(text);
+    auto numbers = parseNumbers(text, parseCoordinate);
     if (!numbers || numbers->size() != 4) return std::nullopt;
     return EdgeInsets{(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]};
 }
 
 std::optional<Color> parseColor(const std::string& text) {
-    auto numbers = parseNumbers(text);
+    auto numbers = parseNumbers(text, parseNumber);
     if (!numbers) return std::nullopt;
     for (double n : *numbers)
         if (n < 0 || n > 1) return std::nullopt;
@@ -81,7 +108,7 @@ std::optional<Font> parseFont(const std::string& text) {
     auto space = text.find_last_of(' ');
     if (space == std::string::npos) return std::nullopt;
     auto size = parseNumber(text.substr(space + 1));
-    if (!size || *size <= 0) return std::nullopt;
+    if (!size || *size <= 0 || *size > kFontSizeLimit) return std::nullopt;
     return Font::fontWithName(text.substr(0, space), *size);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/template/ToolkitClasses.h"
 
+#include <limits>
+
 #include "platform/controllers/CollectionViewController.h"
 #include "platform/controllers/KeyboardManager.h"
 #include "platform/controllers/NavigationController.h"
@@ -42,13 +44,6 @@ std::function<std::optional<Value>(const std::string&)> oneOf(std::vector<std::p
     };
 }
 
-// A length of points, not negative.
-std::optional<double> parseLength(const std::string& text) {
-    auto number = parseNumber(text);
-    if (!number || *number < 0) return std::nullopt;
-    return number;
-}
-
 // Changes one field of a grid's layout.
 template <class Value>
 std::function<void(CollectionView&, const Value&)> layoutField(void (*change)(CollectionViewFlowLayout&,
@@ -70,6 +65,11 @@ std::optional<std::vector<std::string>> parseSegmentTitles(const std::string& te
         if (end == text.size()) return titles;
         start = end + 1;
     }
+}
+
+// A label's number of lines (0: as many as it takes), which it holds in an int.
+std::optional<std::int64_t> parseLineCount(const std::string& text) {
+    return parseCountAtMost(text, std::numeric_limits<int>::max());
 }
 
 // A segment index: a whole number, or -1 for none.
@@ -177,8 +177,9 @@ void registerToolkitClasses() {
         .property("textColor", parsedProperty<Label, Color>(parseColor, [](Label& l, const Color& c) { l.setTextColor(c); }))
         .property("textAlignment",
                   parsedProperty<Label, TextAlignment>(parseAlignment, [](Label& l, TextAlignment a) { l.setTextAlignment(a); }))
-        .property("numberOfLines", parsedProperty<Label, double>(parseNumber, [](Label& l, double n) {
-                      l.setNumberOfLines(static_cast<int>(n));
+        .property("numberOfLines",
+                  parsedProperty<Label, std::int64_t>(parseLineCount, [](Label& l, std::int64_t lines) {
+                      l.setNumberOfLines(static_cast<int>(lines));
                   }))
         .add();
 

@@ -40,6 +40,8 @@ struct EditCase {
     std::string from;
     std::string to;
     std::string error;
+    // The scene the line names, when it is not the one edited.
+    std::string refusedSceneId = "";
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
@@ -59,11 +61,14 @@ TEST_P(BrokenTemplateTest, IsRefusedWithOneLine) {
     EXPECT_EQ(ui::Storyboard::storyboardWithData("Main.storyboard",
                                                  withEdit(GetParam().sceneId, GetParam().from, GetParam().to), error),
               nullptr);
-    EXPECT_EQ(error, "Main.storyboard: scene \"" + GetParam().sceneId + "\": " + GetParam().error);
+    const auto& refused = GetParam().refusedSceneId.empty() ? GetParam().sceneId : GetParam().refusedSceneId;
+    EXPECT_EQ(error, "Main.storyboard: scene \"" + refused + "\": " + GetParam().error);
 }
 
 // Every screen class, and every kind of requirement: an outlet, a prototype,
-// a tagged part of a prototype's cells, one a superclass declares.
+// a tagged part of a prototype's cells, one a superclass declares, a scene
+// made by identifier and a segue prepared by identifier, each gone or of
+// another class.
 INSTANTIATE_TEST_SUITE_P(
     Screens, BrokenTemplateTest,
     ::testing::Values(
@@ -103,7 +108,24 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"FinishedWithoutHomeButton", "finished", " outlet=\"homeButton\"", "",
                  "FinishedSketchViewController needs outlet \"homeButton\" connected to a Button"},
         EditCase{"FinishedWithoutTitleRow", "finished", "reuseIdentifier=\"textCell\"", "reuseIdentifier=\"name\"",
-                 "FinishedSketchViewController needs a prototype \"textCell\" in its root view"}),
+                 "FinishedSketchViewController needs a prototype \"textCell\" in its root view"},
+        EditCase{"NoColourPickerScene", "colorPicker", " identifier=\"colorPicker\"", "",
+                 "WhiteboardViewController needs a scene with identifier \"colorPicker\" that is a "
+                 "ColorPickerViewController",
+                 "whiteboard"},
+        EditCase{"WidthPickerSceneOfAnotherClass", "lineWidthPicker", "class=\"LineWidthPickerViewController\"",
+                 "class=\"TableViewController\"",
+                 "WhiteboardViewController needs a scene with identifier \"lineWidthPicker\" that is a "
+                 "LineWidthPickerViewController",
+                 "whiteboard"},
+        EditCase{"NoFinishedScene", "finished", " identifier=\"finishedViewController\"", "",
+                 "WhiteboardViewController needs a scene with identifier \"finishedViewController\" that is a "
+                 "FinishedSketchViewController",
+                 "whiteboard"},
+        EditCase{"FeedRowsWithoutShowSketch", "feed", " identifier=\"showSketch\"", "",
+                 "FeedTableViewController needs a segue \"showSketch\" to a CommentController"},
+        EditCase{"ShowSketchToAnotherScreen", "feed", "destination=\"detail\"", "destination=\"profile\"",
+                 "FeedTableViewController needs a segue \"showSketch\" to a CommentController"}),
     [](const auto& info) { return info.param.name; });
 
 // The program itself, on a copy of the shipped resources with one file changed.

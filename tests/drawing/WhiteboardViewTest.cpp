@@ -153,16 +153,19 @@ TEST_F(WhiteboardViewTest, AWideColouredLinePaintsItsColourAcrossItsWidth) {
 }
 
 // The template may set the canvas's starting colour and width; a width that
-// is not a whole, non-negative number is refused and leaves the width alone.
+// is not a whole, non-negative number of at most ui::kCoordinateLimit points
+// is refused and leaves the width alone.
 TEST_F(WhiteboardViewTest, TheTemplateSetsTheStartingColourAndOnlyWholeWidths) {
     const auto& registry = ui::ClassRegistry::shared();
     EXPECT_TRUE(registry.setProperty(*canvas_, "WhiteboardView", "currentColor", "1 0 0 1"));
     EXPECT_EQ(canvas_->currentColor(), ui::Color(1, 0, 0, 1));
     EXPECT_TRUE(registry.setProperty(*canvas_, "WhiteboardView", "currentLineWidth", "7"));
     EXPECT_EQ(canvas_->currentLineWidth(), 7);
+    EXPECT_TRUE(registry.setProperty(*canvas_, "WhiteboardView", "currentLineWidth", "1000000"));
+    EXPECT_EQ(canvas_->currentLineWidth(), 1'000'000);
     EXPECT_TRUE(registry.setProperty(*canvas_, "WhiteboardView", "currentLineWidth", "9.0"));
     EXPECT_EQ(canvas_->currentLineWidth(), 9);
-    for (const char* refused : {"2.5", "-1", "1e300", "nan", "wide", ""}) {
+    for (const char* refused : {"2.5", "-1", "1000001", "1e300", "nan", "wide", ""}) {
         EXPECT_FALSE(registry.setProperty(*canvas_, "WhiteboardView", "currentLineWidth", refused)) << refused;
         EXPECT_EQ(canvas_->currentLineWidth(), 9) << refused;
     }

@@ -77,6 +77,19 @@ TEST(FlowLayoutGapTest, PointsBetweenItemsFindNone) {
     EXPECT_EQ(layout.itemAtPoint({370, 30}, 0, 24, 375), std::nullopt) << "right of the last column";
 }
 
+// Items far smaller than a point: the quotients the layout works with lie far
+// past any integer, and what it answers stays what the items' places give.
+TEST(FlowLayoutTinyItemTest, CountsStayIntegers) {
+    auto layout = layoutOf({1e-300, 1e-300}, 0, {});
+    EXPECT_EQ(layout.itemsPerRow(375), CollectionViewFlowLayout::kMostItemsPerRow);
+    EXPECT_EQ(layout.itemsBetween(0, 300, 0, 10, 375), std::make_pair(std::int64_t{0}, std::int64_t{10}));
+    EXPECT_EQ(layout.itemsBetween(200, 300, 0, 10, 375), std::make_pair(std::int64_t{10}, std::int64_t{10}))
+        << "below the only row";
+    EXPECT_EQ(layout.itemAtPoint({5.5e-300, 0.5e-300}, 0, 10, 375), 5);
+    EXPECT_EQ(layout.itemAtPoint({300, 0.5e-300}, 0, 10, 375), std::nullopt) << "right of the last item";
+    EXPECT_EQ(layout.itemAtPoint({0.5e-300, 300}, 0, 10, 375), std::nullopt) << "below the only row";
+}
+
 class CollectionViewTest : public test::ToolkitTest {
 protected:
     void SetUp() override {

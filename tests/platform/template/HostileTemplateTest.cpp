@@ -1,7 +1,9 @@
 // Templates made to break the loader: nesting too deep for the stack, numbers
-// that are not finite, pictures that are missing or do not decode. Each is
-// refused with one exact line, from bytes, as a fuzzer would hand them over.
+// that are not finite or out of their range, pictures that are missing or do
+// not decode. Each is refused with one exact line, from bytes, as a fuzzer
+// would hand them over.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Image.h"
+#include "platform/controllers/ViewController.h"
 #include "platform/template/Storyboard.h"
+#include "platform/views/Label.h"
+#include "platform/views/View.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -80,9 +85,9 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
-class NotFiniteTest : public HostileTemplateTest, public ::testing::WithParamInterface<NumberCase> {};
+class BadNumberTest : public HostileTemplateTest, public ::testing::WithParamInterface<NumberCase> {};
 
-TEST_P(NotFiniteTest, IsRefusedNamingTheAttribute) {
+TEST_P(BadNumberTest, IsRefusedNamingTheAttribute) {
     std::string error;
     EXPECT_EQ(load(GetParam().contents, error), nullptr);
     EXPECT_EQ(error, lineAt(GetParam().contents, GetParam().element, GetParam().message));
@@ -104,7 +109,7 @@ NumberCase inView(const std::string& name, const std::string& view, const std::s
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, NotFiniteTest,
+    NotFinite, BadNumberTest,
     ::testing::Values(
         inView("NanX", "<view frame=\"nan 0 10 10\"/>", "bad or unknown property frame=\"nan 0 10 10\" for View"),
         inView("InfiniteY", "<label frame=\"0 inf 10 10\"/>",
@@ -131,6 +136,76 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"NanInsets", gridWith("insets=\"nan 0 0 0\""), "<collectionView",
                    "bad or unknown property insets=\"nan 0 0 0\" for CollectionView"}),
     [](const auto& info) { return info.param.name; });
+
+// Finite numbers past what their property holds: whole numbers that an
+// integer cannot hold (converting them would be undefined), geometry past
+// ui::kCoordinateLimit points (x + width of 1e308 each is infinite) and font
+// sizes past ui::kFontSizeLimit.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, BadNumberTest,
+    ::testing::Values(
+        inView("HugeTag", "<view frame=\"0 0 10 10\" tag=\"1e300\"/>",
+               "bad or unknown property tag=\"1e300\" for View"),
+        inView("TagPastAnInt64", "<view frame=\"0 0 10 10\" tag=\"9223372036854775808\"/>",
+               "bad or unknown property tag=\"9223372036854775808\" for View"),
+        inView("FractionalTag", "<view frame=\"0 0 10 10\" tag=\"1.5\"/>",
+               "bad or unknown property tag=\"1.5\" for View"),
+        inView("HugeNumberOfLines", "<label frame=\"0 0 10 10\" numberOfLines=\"1e300\"/>",
+               "bad or unknown property numberOfLines=\"1e300\" for Label"),
+        inView("NumberOfLinesPastAnInt", "<label frame=\"0 0 10 10\" numberOfLines=\"2147483648\"/>",
+               "bad or unknown property numberOfLines=\"2147483648\" for Label"),
+        NumberCase{"HugeEvent", viewsWith("<button><action selector=\"go:\" event=\"1e300\"/></button>"), "<action",
+                   "bad event=\"1e300\" for action"},
+        inView("HugeSegmentIndex", "<segmentedControl segments=\"a|b\" selectedSegmentIndex=\"1e300\"/>",
+               "bad or unknown property selectedSegmentIndex=\"1e300\" for SegmentedControl"),
+        inView("FrameOverflowingToInfinity", "<view frame=\"1e308 0 1e308 10\"/>",
+               "bad or unknown property frame=\"1e308 0 1e308 10\" for View"),
+        inView("FramePastTheLimit", "<label frame=\"-1000001 0 10 10\"/>",
+               "bad or unknown property frame=\"-1000001 0 10 10\" for Label"),
+        inView("HugeCornerRadius", "<view frame=\"0 0 10 10\" cornerRadius=\"1e300\"/>",
+               "bad or unknown property cornerRadius=\"1e300\" for View"),
+        inView("BorderWidthPastTheLimit", "<view frame=\"0 0 10 10\" borderWidth=\"2e6\"/>",
+               "bad or unknown property borderWidth=\"2e6\" for View"),
+        inView("HugeFontSize", "<label frame=\"0 0 10 10\" font=\"System 1e300\"/>",
+               "bad or unknown property font=\"System 1e300\" for Label"),
+        inView("FontSizePastTheLimit", "<button frame=\"0 0 10 10\" font=\"System 1001\"/>",
+               "bad or unknown property font=\"System 1001\" for Button"),
+        NumberCase{"HugeContentSize", storyboardWith(" preferredContentSize=\"1e308 100\"", ""), "<scene",
+                   "bad preferredContentSize=\"1e308 100\""},
+        NumberCase{"HugeRowHeight", tableWith("rowHeight=\"1e300\""), "<tableView",
+                   "bad or unknown property rowHeight=\"1e300\" for TableView"},
+        NumberCase{"HugeContentInset", tableWith("contentInset=\"1e300 0 0 0\""), "<tableView",
+                   "bad or unknown property contentInset=\"1e300 0 0 0\" for TableView"},
+        NumberCase{"HugePrototypeHeight", tableWith("", "<prototype reuseIdentifier=\"a\" height=\"1e300\"/>"),
+                   "<prototype", "bad prototype height=\"1e300\" (rows only: a number of points)"},
+        NumberCase{"HugeItemSize", gridWith("itemSize=\"1e308 50\""), "<collectionView",
+                   "bad or unknown property itemSize=\"1e308 50\" for CollectionView"},
+        NumberCase{"HugeSpacing", gridWith("spacing=\"1e300\""), "<collectionView",
+                   "bad or unknown property spacing=\"1e300\" for CollectionView"},
+        NumberCase{"InsetsPastTheLimit", gridWith("insets=\"0 1000001 0 0\""), "<collectionView",
+                   "bad or unknown property insets=\"0 1000001 0 0\" for CollectionView"}),
+    [](const auto& info) { return info.param.name; });
+
+// The ends of the ranges are inside them, and the values land as written.
+TEST_F(HostileTemplateTest, NumbersAtTheEndsOfTheirRangesLoad) {
+    std::string error;
+    auto board = load(viewsWith("<view tag=\"-9223372036854775808\" frame=\"-1000000 -1000000 1000000 1000000\" "
+                                "cornerRadius=\"1000000\"/>\n"
+                                "<label tag=\"2\" frame=\"0 0 1000000 1000000\" numberOfLines=\"2147483647\" "
+                                "font=\"System 1000\"/>"),
+                      error);
+    ASSERT_TRUE(board) << error;
+    auto root = board->instantiateInitialViewController()->view();
+    auto corner = root->viewWithTag(std::numeric_limits<std::int64_t>::min());
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->frame(), ui::Rect(-1e6, -1e6, 1e6, 1e6));
+    EXPECT_EQ(corner->layer().cornerRadius(), 1e6);
+    auto label = std::dynamic_pointer_cast<ui::Label>(root->viewWithTag(2));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->frame(), ui::Rect(0, 0, 1e6, 1e6));
+    EXPECT_EQ(label->numberOfLines(), std::numeric_limits<int>::max());
+    EXPECT_EQ(label->font().pointSize(), 1000);
+}
 
 // A picture named by the template that is not in the bundle, or is there and
 // does not decode, is told apart from a bad property.

@@ -1,6 +1,7 @@
-// A controller class declares the outlets and prototypes its code uses
-// without checking; a template whose scene does not give them is refused when
-// it loads, in one line naming the scene, the class and what is missing.
+// A controller class declares the outlets, prototypes, scenes and segues its
+// code uses without checking; a template whose scene does not give them is
+// refused when it loads, in one line naming the scene, the class and what is
+// missing.
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,11 +27,15 @@ public:
     std::weak_ptr<ui::Label> note;  // optional
 };
 
-// Needs what its superclass needs, and a prototype of its own.
+// Needs what its superclass needs, and a prototype and a scene of its own.
 class NeedierController : public NeedyController {};
+
+// What the needy controllers make by identifier and reach by segue.
+class PickedController : public ui::ViewController {};
 
 const std::string kNeedy = ui::StringFromClass<NeedyController>();
 const std::string kNeedier = ui::StringFromClass<NeedierController>();
+const std::string kPicked = ui::StringFromClass<PickedController>();
 
 // A scene of class `className` that gives everything either class needs.
 std::string sceneOf(const std::string& id, const std::string& className) {
@@ -43,11 +48,13 @@ std::string sceneOf(const std::string& id, const std::string& className) {
            "<imageView tag=\"20\" frame=\"0 0 40 40\"/></view><label tag=\"10\" frame=\"50 0 100 40\"/></prototype>\n"
            "      <prototype reuseIdentifier=\"extra\"/>\n"
            "    </tableView>\n"
+           "    <segue identifier=\"showPicked\" kind=\"show\" destination=\"picked\"/>\n"
            "  </scene>\n";
 }
 
 const std::string kComplete = "<storyboard initialScene=\"needy\">\n" + sceneOf("needy", kNeedy) +
-                              sceneOf("needier", kNeedier) + "</storyboard>\n";
+                              sceneOf("needier", kNeedier) + "  <scene id=\"picked\" identifier=\"picker\" class=\"" +
+                              kPicked + "\"/>\n</storyboard>\n";
 
 class SceneRequirementTest : public test::ToolkitTest {
 protected:
@@ -58,8 +65,13 @@ protected:
             .requiredOutlet("doneItem", &NeedyController::doneItem)
             .outlet("note", &NeedyController::note)
             .requiredPrototype("row", {ui::prototypePart<ui::ImageView>(20), ui::prototypePart<ui::Label>(10)})
+            .requiredSegue<PickedController>("showPicked")
             .add();
-        ui::ClassBuilder<NeedierController>(kNeedy).requiredPrototype("extra").add();
+        ui::ClassBuilder<NeedierController>(kNeedy)
+            .requiredPrototype("extra")
+            .requiredScene<PickedController>("picker")
+            .add();
+        ui::ClassBuilder<PickedController>().add();
     }
 
     std::shared_ptr<ui::Storyboard> load(const std::string& contents, std::string& error) {
@@ -79,6 +91,7 @@ TEST_F(SceneRequirementTest, ATemplateGivingEverythingLoadsAndConnectsIt) {
     EXPECT_TRUE(controller->doneItem.lock());
     EXPECT_FALSE(controller->note.lock()) << "an outlet that is not required may stay empty";
     EXPECT_TRUE(controller->tableView()->dequeueReusableCellWithIdentifier("row"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<PickedController>(board->instantiateViewControllerWithIdentifier("picker")));
 }
 
 struct RequirementCase {
@@ -122,7 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
         RequirementCase{"SubclassLacksItsOwnPrototype", "needier", "reuseIdentifier=\"extra\"",
                         "reuseIdentifier=\"other\"", kNeedierLine + "needs a prototype \"extra\" in its root view"},
         RequirementCase{"SubclassLacksAnInheritedOutlet", "needier", " outlet=\"go\"", "",
-                        kNeedierLine + "needs outlet \"go\" connected to a Button"}),
+                        kNeedierLine + "needs outlet \"go\" connected to a Button"},
+        RequirementCase{"NoSceneWithTheIdentifier", "picked", " identifier=\"picker\"", " identifier=\"chooser\"",
+                        kNeedierLine + "needs a scene with identifier \"picker\" that is a " + kPicked},
+        RequirementCase{"SceneWithTheIdentifierOfAnotherClass", "picked", " class=\"" + kPicked + "\"", "",
+                        kNeedierLine + "needs a scene with identifier \"picker\" that is a " + kPicked},
+        RequirementCase{"NavigationSceneWithTheIdentifier", "picked", " class=\"" + kPicked + "\"",
+                        " kind=\"navigationController\" root=\"needy\"",
+                        kNeedierLine + "needs a scene with identifier \"picker\" that is a " + kPicked},
+        RequirementCase{"SegueMissing", "needy", "identifier=\"showPicked\"", "identifier=\"showOther\"",
+                        kNeedyLine + "needs a segue \"showPicked\" to a " + kPicked},
+        RequirementCase{"SegueToASceneOfAnotherClass", "needy", "destination=\"picked\"", "destination=\"needier\"",
+                        kNeedyLine + "needs a segue \"showPicked\" to a " + kPicked},
+        RequirementCase{"SubclassLacksAnInheritedSegue", "needier", "identifier=\"showPicked\"",
+                        "identifier=\"showOther\"",
+                        kNeedierLine + "needs a segue \"showPicked\" to a " + kPicked}),
     [](const auto& info) { return info.param.name; });
 
 // The controller would make a root view of its own, without the outlets and
