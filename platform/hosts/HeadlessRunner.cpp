@@ -171,6 +171,9 @@ std::shared_ptr<CellScrollView> topmostTableOrGrid() {
 }
 
 constexpr double kDragStep = 20;
+// A longer drag takes longer steps: the step count stays an int, and the
+// finger still ends where the drag ends.
+constexpr double kMostDragSteps = 1000;
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(std::filesystem::path outDirectory, std::shared_ptr<VirtualClock> clock)
@@ -312,7 +315,7 @@ int HeadlessRunner::tapRow(const ScriptCommand& command) {
 
 void HeadlessRunner::dragVertically(const View& view, double dy) {
     const Point start = screenPointOf(view, view.bounds().center());
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(dy) / kDragStep)));
+    const int steps = static_cast<int>(std::clamp(std::ceil(std::abs(dy) / kDragStep), 2.0, kMostDragSteps));
     touch(&PointerInput::press, start);
     for (int step = 1; step <= steps; ++step) touch(&PointerInput::move, {start.x, start.y + dy * step / steps});
     touch(&PointerInput::release, {start.x, start.y + dy});

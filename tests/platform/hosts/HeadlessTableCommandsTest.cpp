@@ -115,6 +115,16 @@ TEST_F(HeadlessTableCommandsTest, ScrollDragsWithAFinger) {
     EXPECT_EQ(table->presentationBoundsOrigin().y, 0);
 }
 
+// However far a scroll goes, the table comes back to the end it went past.
+TEST_F(HeadlessTableCommandsTest, AScrollFarPastAnEndBouncesBackToIt) {
+    showTable();
+    ASSERT_EQ(run("scroll -1e300\nsettle\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(table->contentOffset().y, table->contentSize().height - table->bounds().height());
+    ASSERT_EQ(run("scroll 1e300\nsettle\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_TRUE(fixture->reports.empty()) << "a drag selects nothing";
+}
+
 TEST_F(HeadlessTableCommandsTest, PullFiresTheRefreshControlFromAnywhere) {
     showTable();
     auto control = ui::RefreshControl::create();
