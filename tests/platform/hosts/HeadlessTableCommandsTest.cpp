@@ -102,6 +102,15 @@ TEST_F(HeadlessTableCommandsTest, TapRowOfARowThatIsNotThereFails) {
     EXPECT_TRUE(fixture->reports.empty());
 }
 
+// A row number no index can hold is a bad command like any missing row.
+TEST_F(HeadlessTableCommandsTest, TapRowFarPastAnyIndexFails) {
+    showTable();
+    EXPECT_EQ(run("tap-row 0 1e300\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_NE(failure.find("no row or item that far"), std::string::npos) << failure;
+    EXPECT_EQ(run("tap-row 1e19 0\n"), HeadlessRunner::kExitBadCommand);
+    EXPECT_TRUE(fixture->reports.empty());
+}
+
 TEST_F(HeadlessTableCommandsTest, ScrollDragsWithAFinger) {
     showTable();
     ASSERT_EQ(run("scroll -300\n"), HeadlessRunner::kExitOk) << failure;
