@@ -38,19 +38,3 @@ void checkJsonVerdict(std::string_view text, const nlohmann::ordered_json& value
 }
 
 }  // namespace fuzz
-
-// LeakSanitizer's default suppressions: the font and drawing libraries keep
-// caches for the whole process in memory it cannot trace, and report them
-// as leaks at exit. Allocations of the project's own code stay checked.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\n"
-           "leak:libharfbuzz.so\n"
-           "leak:libfreetype.so\n"
-           "leak:libpixman-1.so\n"
-           "leak:libcairo.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n";
-}

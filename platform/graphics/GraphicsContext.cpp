@@ -78,12 +78,16 @@ PangoLayout* createLayout(cairo_t* cr, const std::string& text, const Font& font
 
 // The last few pictures resampled to a device size, most recent first. The
 // cache holds the picture itself, so an entry never outlives what it copies.
-// Returns a surface the caller releases.
+// Returns a surface the caller releases. Each entry owns a reference to its
+// surface, so the cache releases every copy it holds when it goes at exit.
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
 struct ScaledImage {
     std::shared_ptr<const Image> image;
     int width;
     int height;
-    cairo_surface_t* surface;
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> surface;
 };
 constexpr std::size_t kScaledImageCacheSize = 32;
 
@@ -93,7 +97,7 @@ cairo_surface_t* scaledImageSurface(const Image& image, int width, int height) {
         if (cache[i].image.get() == &image && cache[i].width == width && cache[i].height == height) {
             std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
                         cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return cairo_surface_reference(cache.front().surface);
+            return cairo_surface_reference(cache.front().surface.get());
         }
     }
     cairo_surface_t* source = cairo_image_surface_create_for_data(
@@ -112,11 +116,9 @@ cairo_surface_t* scaledImageSurface(const Image& image, int width, int height) {
     // Shared pictures are immutable: keep the copy, and the picture with it.
     std::shared_ptr<const Image> owner = image.weak_from_this().lock();
     if (!owner) return surface;
-    cache.insert(cache.begin(), {owner, width, height, cairo_surface_reference(surface)});
-    if (cache.size() > kScaledImageCacheSize) {
-        cairo_surface_destroy(cache.back().surface);
-        cache.pop_back();
-    }
+    cache.insert(cache.begin(), {owner, width, height, std::unique_ptr<cairo_surface_t, SurfaceRelease>(
+                                                           cairo_surface_reference(surface))});
+    if (cache.size() > kScaledImageCacheSize) cache.pop_back();
     return surface;
 }
 

@@ -172,6 +172,9 @@ std::shared_ptr<CellScrollView> topmostTableOrGrid() {
 }
 
 constexpr double kDragStep = 20;
+// A longer drag takes longer steps: the step count stays an int, and the
+// finger still ends where the drag ends.
+constexpr double kMostDragSteps = 1000;
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(std::filesystem::path outDirectory, std::shared_ptr<VirtualClock> clock)
@@ -300,6 +303,11 @@ int HeadlessRunner::back(const ScriptCommand& command) {
 int HeadlessRunner::tapRow(const ScriptCommand& command) {
     auto view = topmostTableOrGrid();
     if (!view) return fail(command, kExitBadCommand, "the top screen shows no table or grid");
+    // No table or grid has a section or an item this far; past 2^62 the
+    // conversion to an index would not even be defined.
+    constexpr double kNoIndexFrom = 0x1p62;
+    if (command.numbers[0] >= kNoIndexFrom || command.numbers[1] >= kNoIndexFrom)
+        return fail(command, kExitBadCommand, "the table or grid has no row or item that far");
     const IndexPath path{static_cast<std::int64_t>(command.numbers[0]), static_cast<std::int64_t>(command.numbers[1])};
     const std::string named = std::to_string(path.section) + " " + std::to_string(path.row);
     Rect target;
@@ -324,7 +332,7 @@ int HeadlessRunner::tapRow(const ScriptCommand& command) {
 
 void HeadlessRunner::dragVertically(const View& view, double dy) {
     const Point start = screenPointOf(view, view.bounds().center());
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(dy) / kDragStep)));
+    const int steps = static_cast<int>(std::clamp(std::ceil(std::abs(dy) / kDragStep), 2.0, kMostDragSteps));
     touch(&PointerInput::press, start);
     for (int step = 1; step <= steps; ++step) touch(&PointerInput::move, {start.x, start.y + dy * step / steps});
     touch(&PointerInput::release, {start.x, start.y + dy});

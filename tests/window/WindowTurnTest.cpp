@@ -280,6 +280,8 @@ TEST_F(WindowTurnTest, AResizedWindowResizesTheScreen) {
                test::nearColor(picture->colorAtPixel(90, 445), kPurple, 0.06) &&
                test::nearColor(picture->colorAtPixel(160, 445), kPurple, 0.06);
     })) << "the window did not show the start screen at 320 x 568";
+    app_->signal(SIGTERM);
+    EXPECT_EQ(app_->wait(), 0) << app_->err();
 }
 
 }  // namespace
