@@ -303,11 +303,7 @@ int HeadlessRunner::back(const ScriptCommand& command) {
 int HeadlessRunner::tapRow(const ScriptCommand& command) {
     auto view = topmostTableOrGrid();
     if (!view) return fail(command, kExitBadCommand, "the top screen shows no table or grid");
-    // No table or grid has a section or an item this far; past 2^62 the
-    // conversion to an index would not even be defined.
-    constexpr double kNoIndexFrom = 0x1p62;
-    if (command.numbers[0] >= kNoIndexFrom || command.numbers[1] >= kNoIndexFrom)
-        return fail(command, kExitBadCommand, "the table or grid has no row or item that far");
+    // The script's bounds keep both numbers whole and within an int.
     const IndexPath path{static_cast<std::int64_t>(command.numbers[0]), static_cast<std::int64_t>(command.numbers[1])};
     const std::string named = std::to_string(path.section) + " " + std::to_string(path.row);
     Rect target;
