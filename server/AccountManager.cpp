@@ -33,17 +33,6 @@ bool isUnreserved(unsigned char byte) {
 
 constexpr std::string_view kSketchRequestFailed = "Failed to create new sketch.";
 
-// True when every number in the value is finite.
-bool allNumbersFinite(const nlohmann::ordered_json& value) {
-    if (value.is_number_float()) return std::isfinite(value.get<double>());
-    if (value.is_array()) {
-        for (const auto& element : value) {
-            if (!allNumbersFinite(element)) return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 AccountManager::AccountManager(std::string serverBaseAddress)
@@ -117,7 +106,11 @@ std::string AccountManager::widthText(double width) {
 std::optional<std::string> AccountManager::pointsText(const Line& line) {
     const nlohmann::ordered_json points = Line::pointsToArray(line.points);
     // The writer would silently turn an infinite or NaN coordinate into null.
-    if (!allNumbersFinite(points)) return std::nullopt;
+    for (const auto& point : points) {
+        for (const auto& coordinate : point) {
+            if (!std::isfinite(coordinate.get<double>())) return std::nullopt;
+        }
+    }
     try {
         return points.dump();
     } catch (const nlohmann::json::exception&) {
