@@ -2,7 +2,6 @@
 // promises Image makes about what it decodes: only the formats it names, and
 // within its size limits.
 
-#include <array>
 #include <string_view>
 
 #include "fuzz/FuzzSupport.h"
@@ -12,13 +11,12 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Whether the bytes start as a PNG, JPEG, GIF or BMP file does. A JPEG file
-// starts with its start-of-image marker, FF D8, which like any JPEG marker
-// may follow fill bytes (more FF).
+// Whether the bytes start as a PNG or JPEG file does, the only formats Image
+// decodes; written apart from the decoder's own test, so one checks the
+// other. A JPEG file starts with its start-of-image marker, FF D8, which like
+// any JPEG marker may follow fill bytes (more FF).
 bool isNamedFormat(std::string_view bytes) {
-    constexpr std::array signatures{"\x89PNG\r\n\x1a\n"sv, "GIF8"sv, "BM"sv};
-    for (auto signature : signatures)
-        if (bytes.starts_with(signature)) return true;
+    if (bytes.starts_with("\x89PNG\r\n\x1a\n"sv)) return true;
     const auto marker = bytes.find_first_not_of('\xff');
     return marker != 0 && marker != std::string_view::npos && bytes[marker] == '\xd8';
 }
