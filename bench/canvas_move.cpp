@@ -1,68 +1,63 @@
-// One finger move on a busy whiteboard (10 lines of 1000 points) at scale 3:
-// the event, its damage and the repaint, against repainting the whole canvas.
+// One finger move on a busy whiteboard at scale 3: the event, its damage and
+// the repaint of what it changed, as the run loop does in a frame. Each case
+// reports `vs_plain_cairo`, its time over plain Cairo stroking every line on
+// the canvas whole, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
-
-#include "drawing/WhiteboardView.h"
-#include "platform/views/Screen.h"
-#include "platform/views/Window.h"
+#include "bench/BusyCanvas.h"
 
 namespace {
 
-constexpr ui::Size kScreenSize{375, 667};
-
-struct BusyCanvas {
-    BusyCanvas() {
-        ui::Screen::mainScreen().configure(kScreenSize, 3);
-        window = ui::Window::create({{0, 0}, kScreenSize});
-        ui::Screen::mainScreen().addWindow(window);
-        canvas = std::make_shared<WhiteboardView>(window->bounds());
-        canvas->setBackgroundColor(ui::Color::whiteColor());
-        window->addSubview(canvas);
-        // Ten wandering lines, each crossing most of the canvas.
-        for (int line = 0; line < 10; ++line) {
-            canvas->setCurrentLineWidth(3 + 3 * (line % 3));
-            for (int i = 0; i < 1000; ++i) {
-                const double t = i / 1000.0;
-                const ui::Point p{187.5 + 160 * std::sin(t * 19 + line), 333 + 300 * std::cos(t * 7 + line * 0.5)};
-                window->sendTouch(i == 0 ? ui::TouchPhase::Began : ui::TouchPhase::Moved, p, time += 0.001);
-            }
-            window->sendTouch(ui::TouchPhase::Ended, {0, 0}, time += 0.001);
-        }
-        ui::Screen::mainScreen().displayAll();
-    }
-    ~BusyCanvas() { ui::Screen::mainScreen().removeWindow(window.get()); }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<WhiteboardView> canvas;
-    double time = 0;
-};
-
+// Ten finished lines of `state.range(0)` points each; the move makes the
+// line in progress 10 points long. Between timed moves the line is
+// cancelled and begun again, untimed, so every timed move is the same.
 void BM_TouchMove(benchmark::State& state) {
-    BusyCanvas busy;
-    busy.window->sendTouch(ui::TouchPhase::Began, {100, 100}, busy.time += 0.001);
-    ui::Screen::mainScreen().displayIfNeeded();
-    int step = 0;
+    BusyCanvas busy(static_cast<int>(state.range(0)));
+    constexpr int kPointsInProgress = 10;
+    long step = 0;
+    TimedPart timed;
     for (auto _ : state) {
-        // A finger wandering in a small circle, 2 points a move.
-        ++step;
-        const ui::Point p{150 + 40 * std::cos(step * 0.05), 300 + 40 * std::sin(step * 0.05)};
-        busy.window->sendTouch(ui::TouchPhase::Moved, p, busy.time += 0.001);
-        benchmark::DoNotOptimize(ui::Screen::mainScreen().displayIfNeeded());
+        busy.touch(ui::TouchPhase::Began, BusyCanvas::loopPoint(step++));
+        for (int i = 2; i < kPointsInProgress; ++i) busy.touch(ui::TouchPhase::Moved, BusyCanvas::loopPoint(step++));
+        ui::Screen::mainScreen().displayIfNeeded();
+        timed.add(state, [&] {
+            busy.touch(ui::TouchPhase::Moved, BusyCanvas::loopPoint(step++));
+            benchmark::DoNotOptimize(ui::Screen::mainScreen().displayIfNeeded());
+        });
+        busy.touch(ui::TouchPhase::Cancelled, BusyCanvas::loopPoint(step));
+        ui::Screen::mainScreen().displayIfNeeded();
     }
+    busy.touch(ui::TouchPhase::Began, BusyCanvas::loopPoint(0));
+    for (int i = 1; i < kPointsInProgress; ++i) busy.touch(ui::TouchPhase::Moved, BusyCanvas::loopPoint(i));
+    timed.reportAgainst(state, "vs_plain_cairo", busy.plainCairoMilliseconds());
 }
-BENCHMARK(BM_TouchMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouchMove)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_FullCanvasRepaint(benchmark::State& state) {
-    BusyCanvas busy;
+// The same canvas of ten lines of 1,000 points, and a line in progress of
+// 10,000 points looping over one spot: each timed move adds a point to it.
+// Every 100 moves the line is drawn again from its first point, untimed, so
+// it stays between 10,000 and 10,100 points.
+void BM_TouchMoveOnLongLineInProgress(benchmark::State& state) {
+    BusyCanvas busy(1000);
+    constexpr long kLongLine = 10'000, kMovesPerLine = 100;
+    long step = 0, moves = 0;
+    TimedPart timed;
     for (auto _ : state) {
-        busy.canvas->setNeedsDisplay();
-        benchmark::DoNotOptimize(ui::Screen::mainScreen().displayIfNeeded());
+        if (moves++ % kMovesPerLine == 0) {
+            step = 0;
+            busy.touch(ui::TouchPhase::Cancelled, {0, 0});
+            busy.touch(ui::TouchPhase::Began, BusyCanvas::loopPoint(step++));
+            while (step < kLongLine) busy.touch(ui::TouchPhase::Moved, BusyCanvas::loopPoint(step++));
+            ui::Screen::mainScreen().displayIfNeeded();
+        }
+        timed.add(state, [&] {
+            busy.touch(ui::TouchPhase::Moved, BusyCanvas::loopPoint(step++));
+            benchmark::DoNotOptimize(ui::Screen::mainScreen().displayIfNeeded());
+        });
     }
+    timed.reportAgainst(state, "vs_plain_cairo", busy.plainCairoMilliseconds());
 }
-BENCHMARK(BM_FullCanvasRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouchMoveOnLongLineInProgress)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
