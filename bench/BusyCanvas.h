@@ -1,7 +1,6 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "drawing/WhiteboardView.h"
 #include "model/Line.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/views/ImageContext.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
 
@@ -63,28 +63,24 @@ public:
     }
 
     // Milliseconds plain Cairo takes to stroke every line now on the canvas
-    // (the one in progress included), each whole, onto a white surface of
-    // the canvas's pixel size: the reference the canvas benches report
+    // (the one in progress included), each whole, onto a white picture of
+    // the canvas's size, and to take the picture: the reference the canvas benches report
     // against. The fastest of a few runs.
     double plainCairoMilliseconds() const {
         std::vector<std::shared_ptr<Line>> lines = canvas_->lines();
         if (canvas_->currentLine()) lines.push_back(canvas_->currentLine());
-        cairo_surface_t* surface = cairo_image_surface_create(
-            CAIRO_FORMAT_RGB24, static_cast<int>(kScreenSize.width * kScale), static_cast<int>(kScreenSize.height * kScale));
         double fastest = 1e9;
         for (int run = 0; run < 3; ++run) {
             const auto start = std::chrono::steady_clock::now();
-            cairo_t* cr = cairo_create(surface);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_paint(cr);
-            cairo_scale(cr, kScale, kScale);
-            ui::GraphicsContext context(cr);
+            ui::GraphicsBeginImageContextWithOptions(kScreenSize, true, kScale);
+            ui::GraphicsContext& context = *ui::GraphicsGetCurrentContext();
+            context.setFillColor(ui::Color::whiteColor());
+            context.fillRect({{0, 0}, kScreenSize});
             for (const auto& line : lines) strokeLine(context, *line);
-            cairo_destroy(cr);
-            cairo_surface_flush(surface);
+            benchmark::DoNotOptimize(ui::GraphicsGetImageFromCurrentImageContext());
+            ui::GraphicsEndImageContext();
             fastest = std::min(fastest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
-        cairo_surface_destroy(surface);
         return fastest;
     }
 

@@ -18,48 +18,64 @@ ui::Point WhiteboardView::locationOf(const ui::TouchSet& touches) const {
 
 void WhiteboardView::touchesBegan(const ui::TouchSet& touches, const ui::Event*) {
     // A line still in progress is dropped and disappears.
-    if (currentLine_) setNeedsDisplay();
+    dropLineInProgress();
     currentLine_ = std::make_shared<Line>();
     currentLine_->color = currentColor_;
     currentLine_->width = static_cast<double>(currentLineWidth_);
     currentLine_->points.push_back(locationOf(touches));
+    currentGeometry_.emplace(currentLine_);
     // A single point paints nothing (butt caps), so there is nothing to damage.
 }
 
 void WhiteboardView::touchesMoved(const ui::TouchSet& touches, const ui::Event*) {
     if (!currentLine_) return;
     currentLine_->points.push_back(locationOf(touches));
-    setNeedsDisplayForLastSegment(*currentLine_);
+    currentGeometry_->update();
+    setNeedsDisplayForLastSegment();
 }
 
 void WhiteboardView::touchesEnded(const ui::TouchSet&, const ui::Event*) {
     if (!currentLine_) return;
     auto finished = std::move(currentLine_);
     lines_.push_back(finished);
+    finishedGeometry_.push_back(std::move(*currentGeometry_));
+    currentGeometry_.reset();
     if (auto receiver = delegate()) receiver->didDrawLine(finished);
     // The finished line is drawn where it was drawn in progress, now beneath
-    // nothing: the picture does not change.
+    // nothing: the picture does not change. Each kept tile takes the line in
+    // when it is next drawn, by the same stroke.
 }
 
-void WhiteboardView::touchesCancelled(const ui::TouchSet&, const ui::Event*) {
+void WhiteboardView::touchesCancelled(const ui::TouchSet&, const ui::Event*) { dropLineInProgress(); }
+
+void WhiteboardView::dropLineInProgress() {
+    if (!currentLine_) return;
+    setNeedsDisplayInRect(currentGeometry_->bounds());
     currentLine_.reset();
-    setNeedsDisplay();
+    currentGeometry_.reset();
 }
 
 bool WhiteboardView::undo() {
-    setNeedsDisplay();
-    if (lines_.empty()) return false;
+    if (lines_.empty()) {
+        setNeedsDisplay();
+        return false;
+    }
+    // Only what the removed line painted changes; the kept tiles there go
+    // back to their pixels from before it.
+    setNeedsDisplayInRect(finishedGeometry_.back().bounds());
     lines_.pop_back();
+    finishedGeometry_.pop_back();
+    finishedTiles_.linesRemovedFrom(lines_.size());
     return true;
 }
 
-void WhiteboardView::setNeedsDisplayForLastSegment(const Line& line) {
+void WhiteboardView::setNeedsDisplayForLastSegment() {
     // What the new segment paints, and the join at the point before it, which
     // turns from a butt end into a join now.
-    const auto& points = line.points;
+    const auto& points = currentLine_->points;
     const std::size_t last = points.size() - 1, joint = last == 0 ? 0 : last - 1;
     const ui::Point from = points[joint], to = points[last];
-    const double halfWidth = line.width / 2, jointReach = reachAtPoint(line, joint);
+    const double halfWidth = currentLine_->width / 2, jointReach = currentGeometry_->reachAt(joint);
     const ui::Rect segment = ui::Rect(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x),
                                       std::abs(to.y - from.y))
                                  .insetBy(-halfWidth, -halfWidth);
@@ -71,11 +87,17 @@ void WhiteboardView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirt
     // Each tile strokes only the segments that can reach it: the rest of a
     // path could change the tile's pixels, and a small repaint stays cheap
     // however many points the canvas holds.
-    for (const auto& line : lines_) drawLine(context, *line, dirtyRect);
-    if (currentLine_) drawLine(context, *currentLine_, dirtyRect);
+    const auto drawFinished = [&](ui::GraphicsContext& into, const LineGeometry& line) {
+        drawLine(into, line, dirtyRect);
+    };
+    if (context.tilePlace())
+        finishedTiles_.copyInto(context, dirtyRect, finishedGeometry_, drawFinished);
+    else
+        for (const auto& line : finishedGeometry_) drawFinished(context, line);
+    if (currentGeometry_) drawLine(context, *currentGeometry_, dirtyRect);
 }
 
-void WhiteboardView::drawLine(ui::GraphicsContext& context, const Line& line, const ui::Rect& visible) {
+void WhiteboardView::drawLine(ui::GraphicsContext& context, const LineGeometry& line, const ui::Rect& visible) {
     strokeLine(context, line, visible);
 }
 

@@ -2,16 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "drawing/FinishedLineTiles.h"
+#include "drawing/LineGeometry.h"
 #include "drawing/WhiteboardViewDelegate.h"
 #include "model/Line.h"
 #include "platform/views/View.h"
 
 // The drawing surface of a turn. Each single-finger touch sequence becomes
 // one Line in the current colour and width; finished lines are kept oldest
-// first and stroked again on every redraw, the line in progress on top. The
-// canvas paints no background of its own and enforces no limit on lines.
+// first, the line in progress drawn on top. The canvas paints no background
+// of its own and enforces no limit on lines. It draws in tiles and keeps the
+// finished lines' pixels of each tile (FinishedLineTiles), so a repaint
+// strokes only the line in progress, and only where it reaches.
 class WhiteboardView : public ui::View {
 public:
     // `frame` in the superview's space.
@@ -37,24 +42,32 @@ public:
     void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
-    // Strokes every line again, oldest first, the line in progress last. The
-    // canvas draws in tiles: `dirtyRect` (own space) is one tile.
+    // Draws every line, oldest first, the line in progress last. The canvas
+    // draws in tiles: `dirtyRect` (own space) is one tile, whose finished
+    // lines come from the kept pixels, stroked only where those lack them.
     void drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) override;
     // Strokes the part of one line that can show in `visible` (both in own
     // space).
-    virtual void drawLine(ui::GraphicsContext& context, const Line& line, const ui::Rect& visible);
+    virtual void drawLine(ui::GraphicsContext& context, const LineGeometry& line, const ui::Rect& visible);
 
     void describe(nlohmann::ordered_json& into) const override;
 
 private:
     // The first touch's location, in own space.
     ui::Point locationOf(const ui::TouchSet& touches) const;
-    // Damages what appending the last point of `line` can change: the new
-    // segment with its butt end and the join at the point before it.
-    void setNeedsDisplayForLastSegment(const Line& line);
+    // Damages what appending the last point of the line in progress can
+    // change: the new segment with its butt end and the join at the point
+    // before it.
+    void setNeedsDisplayForLastSegment();
+    // Drops the line in progress, damaging what it painted.
+    void dropLineInProgress();
 
     std::vector<std::shared_ptr<Line>> lines_;
+    // The geometry of each of lines_, in the same order.
+    std::vector<LineGeometry> finishedGeometry_;
+    FinishedLineTiles finishedTiles_;
     std::shared_ptr<Line> currentLine_;
+    std::optional<LineGeometry> currentGeometry_;
     ui::Color currentColor_ = ui::Color::blackColor();
     std::int64_t currentLineWidth_ = 3;
     std::weak_ptr<WhiteboardViewDelegate> delegate_;

@@ -292,6 +292,8 @@ void GraphicsContext::drawInTiles(const Rect& area,
             cairo_matrix_transform_point(&deviceToUser, &userLeft, &userTop);
             cairo_matrix_transform_point(&deviceToUser, &userRight, &userBottom);
             GraphicsContext tileContext(tileCairo);
+            tileContext.tilePlace_ =
+                TilePlace{tileMatrix.xx, tileMatrix.yx, tileMatrix.xy, tileMatrix.yy, tileMatrix.x0, tileMatrix.y0};
             drawTile(tileContext, Rect(std::min(userLeft, userRight), std::min(userTop, userBottom),
                                        std::abs(userRight - userLeft), std::abs(userBottom - userTop)));
             cairo_destroy(tileCairo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,17 @@ public:
     };
     static TileSpan tilesCovering(double areaEdge, double from, double to);
     void drawInTiles(const Rect& area, const std::function<void(GraphicsContext& tile, const Rect& tileRect)>& drawTile);
+    // Where a tile of drawInTiles lies: the transform from user space to the
+    // tile's pixels. Tiles at one place hold the same pixels of the same
+    // drawing wherever the area lies on the device, so a drawing can keep a
+    // tile's pixels (TileRaster) and use them at that place again.
+    struct TilePlace {
+        double xx, yx, xy, yy, x0, y0;
+        auto operator<=>(const TilePlace&) const = default;
+    };
+    // The place of the tile this context draws, in drawInTiles' `drawTile`;
+    // absent in any other context.
+    const std::optional<TilePlace>& tilePlace() const { return tilePlace_; }
 
     // Lays out `text` within the width of `rect`, wrapping onto at most
     // `numberOfLines` lines (0: no limit, ends elided at the limit) and centres
@@ -104,6 +116,7 @@ private:
     Color fill_ = Color::blackColor();
     Color stroke_ = Color::blackColor();
     std::vector<double> layerAlphas_;
+    std::optional<TilePlace> tilePlace_;
 };
 
 }  // namespace ui
