@@ -25,6 +25,8 @@ double joinReach(ui::Point from, ui::Point joint, ui::Point to, double halfWidth
 }
 
 // The box of the segment from `from` to `to` grown by `grow`.
+double distance(ui::Point a, ui::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
 Extent segmentBox(ui::Point from, ui::Point to, double grow) {
     return {std::min(from.x, to.x) - grow, std::min(from.y, to.y) - grow, std::max(from.x, to.x) + grow,
             std::max(from.y, to.y) + grow};
@@ -43,13 +45,46 @@ bool Extent::meets(const ui::Rect& visible) const {
 LineGeometry::LineGeometry(std::shared_ptr<const Line> line) : line_(std::move(line)) { update(); }
 
 void LineGeometry::update() {
-    const std::size_t known = reach_.size(), count = line_->points.size();
+    const auto& points = line_->points;
+    const std::size_t known = reach_.size(), count = points.size();
     if (count == known) return;
+    const bool inPieces = line_->color.alpha() >= 1;
     std::size_t firstChanged = known;
-    for (std::size_t point = known; point < count; ++point) firstChanged = std::min(firstChanged, takeInPoint(point));
+    for (std::size_t point = known; point < count; ++point) {
+        if (point == 0)
+            pieces_.push_back({0, 0, 0});
+        else if (inPieces && point % kSegmentsPerPiece == 0)
+            beginPiece(point);
+        Piece& piece = pieces_.back();
+        piece.endSegment = point + 1;
+        if (piece.headEnd == point && points[point] == points[piece.firstSegment == 0 ? 0 : piece.firstSegment - 1])
+            piece.headEnd = point + 1;
+        firstChanged = std::min(firstChanged, takeInPoint(point));
+    }
     // A point's reach bears on the segments on both sides of it.
     runBoxes_.resize((count + kSegmentsPerRun - 1) / kSegmentsPerRun);
     for (std::size_t run = firstChanged / kSegmentsPerRun; run < runBoxes_.size(); ++run) updateRunBox(run);
+}
+
+void LineGeometry::beginPiece(std::size_t ownFirst) {
+    const auto& points = line_->points;
+    // The piece before ends at the point before `ownFirst`, and so do the
+    // points just before it at the same place.
+    Piece& previous = pieces_.back();
+    const std::size_t previousStart = previous.firstSegment == 0 ? 0 : previous.firstSegment - 1;
+    std::size_t tailStart = ownFirst - 1;
+    while (tailStart > previousStart && points[tailStart - 1] == points[ownFirst - 1]) --tailStart;
+    previous.tailStart = tailStart;
+    // Back over at least one segment and kPieceOverlap points of length.
+    std::size_t start = ownFirst - 2;
+    double overlap = distance(points[start], points[start + 1]);
+    while (start > 0 && overlap < kPieceOverlap) {
+        --start;
+        overlap += distance(points[start], points[start + 1]);
+    }
+    Piece piece{start + 1, ownFirst, start};
+    while (piece.headEnd < ownFirst && points[piece.headEnd] == points[start]) ++piece.headEnd;
+    pieces_.push_back(piece);
 }
 
 std::size_t LineGeometry::takeInPoint(std::size_t point) {
@@ -84,7 +119,11 @@ void LineGeometry::updateRunBox(std::size_t run) {
     runBoxes_[run] = box;
 }
 
-bool LineGeometry::segmentReaches(std::size_t segment, const ui::Rect& visible) const {
+double LineGeometry::reachInPiece(const Piece& piece, std::size_t point) const {
+    return point < piece.headEnd || point >= piece.tailStart ? line_->width / 2 : reach_[point];
+}
+
+bool LineGeometry::segmentReaches(const Piece& piece, std::size_t segment, const ui::Rect& visible) const {
     const auto& points = line_->points;
     const double halfWidth = line_->width / 2;
     const std::size_t start = segment == 0 ? 0 : segment - 1;
@@ -92,17 +131,32 @@ bool LineGeometry::segmentReaches(std::size_t segment, const ui::Rect& visible) 
     // Nothing reaches farther than a miter at the limit: a cheap first test
     // that spares most segments the exact one.
     if (!segmentBox(from, to, halfWidth * kMiterLimit).meets(visible)) return false;
-    return segmentBox(from, to, halfWidth).meets(visible) || Extent::around(from, reach_[start]).meets(visible) ||
-           Extent::around(to, reach_[segment]).meets(visible);
+    return segmentBox(from, to, halfWidth).meets(visible) ||
+           Extent::around(from, reachInPiece(piece, start)).meets(visible) ||
+           Extent::around(to, reachInPiece(piece, segment)).meets(visible);
 }
 
-bool LineGeometry::reaches(const ui::Rect& visible) const {
-    return std::any_of(runBoxes_.begin(), runBoxes_.end(), [&](const Extent& box) { return box.meets(visible); });
+bool LineGeometry::pieceReaches(const Piece& piece, const ui::Rect& visible) const {
+    for (std::size_t run = piece.firstSegment / kSegmentsPerRun; run * kSegmentsPerRun < piece.endSegment; ++run)
+        if (runBoxes_[run].meets(visible)) return true;
+    return false;
 }
 
 ui::Rect LineGeometry::bounds() const {
     if (runBoxes_.empty()) return {};
     Extent all = runBoxes_.front();
     for (const auto& box : runBoxes_) all = all.united(box);
+    return {all.minX, all.minY, all.maxX - all.minX, all.maxY - all.minY};
+}
+
+ui::Rect LineGeometry::overlapBounds(std::size_t index) const {
+    const auto& points = line_->points;
+    const Piece& piece = pieces_[index];
+    const std::size_t ownFirst = index * kSegmentsPerPiece;
+    if (index == 0 || piece.firstSegment >= ownFirst) return {};
+    Extent all = Extent::around(points[piece.firstSegment - 1], reach_[piece.firstSegment - 1]);
+    for (std::size_t segment = piece.firstSegment; segment < ownFirst; ++segment)
+        all = all.united(segmentBox(points[segment - 1], points[segment], line_->width / 2))
+                  .united(Extent::around(points[segment], reach_[segment]));
     return {all.minX, all.minY, all.maxX - all.minX, all.maxY - all.minY};
 }

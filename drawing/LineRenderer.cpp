@@ -26,20 +26,21 @@ void strokeLine(ui::GraphicsContext& context, const Line& line) {
     stroke(context, line);
 }
 
-void strokeLine(ui::GraphicsContext& context, const LineGeometry& geometry, const ui::Rect& visible) {
+void strokePiece(ui::GraphicsContext& context, const LineGeometry& geometry, const LineGeometry::Piece& piece,
+                 const ui::Rect& visible) {
     const auto& points = geometry.line().points;
-    if (geometry.segmentCount() == 0) return;
     context.beginPath();
     bool drawing = false;
-    for (std::size_t run = 0; run < geometry.runCount(); ++run) {
+    for (std::size_t run = piece.firstSegment / LineGeometry::kSegmentsPerRun;
+         run * LineGeometry::kSegmentsPerRun < piece.endSegment; ++run) {
         if (!geometry.runBox(run).meets(visible)) {
             drawing = false;
             continue;
         }
-        const std::size_t first = run * LineGeometry::kSegmentsPerRun;
-        const std::size_t end = std::min(first + LineGeometry::kSegmentsPerRun, geometry.segmentCount());
+        const std::size_t first = std::max(run * LineGeometry::kSegmentsPerRun, piece.firstSegment);
+        const std::size_t end = std::min((run + 1) * LineGeometry::kSegmentsPerRun, piece.endSegment);
         for (std::size_t segment = first; segment < end; ++segment) {
-            if (!geometry.segmentReaches(segment, visible)) {
+            if (!geometry.segmentReaches(piece, segment, visible)) {
                 drawing = false;
                 continue;
             }

@@ -23,7 +23,7 @@ void WhiteboardView::touchesBegan(const ui::TouchSet& touches, const ui::Event*)
     currentLine_->color = currentColor_;
     currentLine_->width = static_cast<double>(currentLineWidth_);
     currentLine_->points.push_back(locationOf(touches));
-    currentGeometry_.emplace(currentLine_);
+    currentGeometry_ = std::make_shared<LineGeometry>(currentLine_);
     // A single point paints nothing (butt caps), so there is nothing to damage.
 }
 
@@ -31,26 +31,40 @@ void WhiteboardView::touchesMoved(const ui::TouchSet& touches, const ui::Event*)
     if (!currentLine_) return;
     currentLine_->points.push_back(locationOf(touches));
     currentGeometry_->update();
+    // A new piece settles the one before it, and paints over its end.
+    const std::size_t pieces = currentGeometry_->pieces().size();
+    if (settledOfCurrent_ + 1 < pieces) {
+        settled_.push_back({currentGeometry_, settledOfCurrent_++});
+        setNeedsDisplayInRect(currentGeometry_->overlapBounds(pieces - 1));
+    }
     setNeedsDisplayForLastSegment();
 }
 
 void WhiteboardView::touchesEnded(const ui::TouchSet&, const ui::Event*) {
     if (!currentLine_) return;
+    while (settledOfCurrent_ < currentGeometry_->pieces().size()) settled_.push_back({currentGeometry_, settledOfCurrent_++});
+    settledOfCurrent_ = 0;
     auto finished = std::move(currentLine_);
     lines_.push_back(finished);
-    finishedGeometry_.push_back(std::move(*currentGeometry_));
-    currentGeometry_.reset();
+    finishedGeometry_.push_back(std::move(currentGeometry_));
     if (auto receiver = delegate()) receiver->didDrawLine(finished);
     // The finished line is drawn where it was drawn in progress, now beneath
-    // nothing: the picture does not change. Each kept tile takes the line in
-    // when it is next drawn, by the same stroke.
+    // nothing: the picture does not change. Each kept tile takes its last
+    // piece in when it is next drawn, by the same stroke.
 }
 
 void WhiteboardView::touchesCancelled(const ui::TouchSet&, const ui::Event*) { dropLineInProgress(); }
 
+void WhiteboardView::unsettleLineInProgress() {
+    settled_.resize(settled_.size() - settledOfCurrent_);
+    settledTiles_.strokesRemovedFrom(settled_.size());
+    settledOfCurrent_ = 0;
+}
+
 void WhiteboardView::dropLineInProgress() {
     if (!currentLine_) return;
     setNeedsDisplayInRect(currentGeometry_->bounds());
+    unsettleLineInProgress();
     currentLine_.reset();
     currentGeometry_.reset();
 }
@@ -61,11 +75,17 @@ bool WhiteboardView::undo() {
         return false;
     }
     // Only what the removed line painted changes; the kept tiles there go
-    // back to their pixels from before it.
-    setNeedsDisplayInRect(finishedGeometry_.back().bounds());
+    // back to their pixels from before it. The settled pieces of a line in
+    // progress lie above it, so they go first and come back after it.
+    const std::shared_ptr<const LineGeometry> removed = finishedGeometry_.back();
+    setNeedsDisplayInRect(removed->bounds());
+    const std::size_t currentSettled = settledOfCurrent_;
+    unsettleLineInProgress();
+    settled_.resize(settled_.size() - removed->pieces().size());
+    settledTiles_.strokesRemovedFrom(settled_.size());
+    while (settledOfCurrent_ < currentSettled) settled_.push_back({currentGeometry_, settledOfCurrent_++});
     lines_.pop_back();
     finishedGeometry_.pop_back();
-    finishedTiles_.linesRemovedFrom(lines_.size());
     return true;
 }
 
@@ -87,18 +107,19 @@ void WhiteboardView::drawRect(ui::GraphicsContext& context, const ui::Rect& dirt
     // Each tile strokes only the segments that can reach it: the rest of a
     // path could change the tile's pixels, and a small repaint stays cheap
     // however many points the canvas holds.
-    const auto drawFinished = [&](ui::GraphicsContext& into, const LineGeometry& line) {
-        drawLine(into, line, dirtyRect);
+    const auto drawSettled = [&](ui::GraphicsContext& into, const SettledStroke& stroke) {
+        drawLine(into, *stroke.line, stroke.piece, dirtyRect);
     };
     if (context.tilePlace())
-        finishedTiles_.copyInto(context, dirtyRect, finishedGeometry_, drawFinished);
+        settledTiles_.copyInto(context, dirtyRect, settled_, drawSettled);
     else
-        for (const auto& line : finishedGeometry_) drawFinished(context, line);
-    if (currentGeometry_) drawLine(context, *currentGeometry_, dirtyRect);
+        for (const auto& stroke : settled_) drawSettled(context, stroke);
+    if (currentGeometry_) drawLine(context, *currentGeometry_, currentGeometry_->pieces().size() - 1, dirtyRect);
 }
 
-void WhiteboardView::drawLine(ui::GraphicsContext& context, const LineGeometry& line, const ui::Rect& visible) {
-    strokeLine(context, line, visible);
+void WhiteboardView::drawLine(ui::GraphicsContext& context, const LineGeometry& line, std::size_t piece,
+                              const ui::Rect& visible) {
+    strokePiece(context, line, line.pieces()[piece], visible);
 }
 
 void WhiteboardView::describe(nlohmann::ordered_json& into) const {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "drawing/FinishedLineTiles.h"
 #include "drawing/LineGeometry.h"
+#include "drawing/SettledStrokeTiles.h"
 #include "drawing/WhiteboardViewDelegate.h"
 #include "model/Line.h"
 #include "platform/views/View.h"
@@ -15,8 +15,9 @@
 // one Line in the current colour and width; finished lines are kept oldest
 // first, the line in progress drawn on top. The canvas paints no background
 // of its own and enforces no limit on lines. It draws in tiles and keeps the
-// finished lines' pixels of each tile (FinishedLineTiles), so a repaint
-// strokes only the line in progress, and only where it reaches.
+// pixels of each tile with the strokes that no longer change
+// (SettledStrokeTiles), so a repaint strokes only the last piece of the line
+// in progress (see LineGeometry), and only where it reaches.
 class WhiteboardView : public ui::View {
 public:
     // `frame` in the superview's space.
@@ -43,12 +44,13 @@ public:
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
     // Draws every line, oldest first, the line in progress last. The canvas
-    // draws in tiles: `dirtyRect` (own space) is one tile, whose finished
-    // lines come from the kept pixels, stroked only where those lack them.
+    // draws in tiles: `dirtyRect` (own space) is one tile, whose settled
+    // strokes come from its kept pixels, stroked only where those lack them.
     void drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) override;
-    // Strokes the part of one line that can show in `visible` (both in own
-    // space).
-    virtual void drawLine(ui::GraphicsContext& context, const LineGeometry& line, const ui::Rect& visible);
+    // Strokes the part of piece `piece` of one line that can show in
+    // `visible` (both in own space).
+    virtual void drawLine(ui::GraphicsContext& context, const LineGeometry& line, std::size_t piece,
+                          const ui::Rect& visible);
 
     void describe(nlohmann::ordered_json& into) const override;
 
@@ -61,13 +63,19 @@ private:
     void setNeedsDisplayForLastSegment();
     // Drops the line in progress, damaging what it painted.
     void dropLineInProgress();
+    // Takes the settled strokes of the line in progress out of settled_.
+    void unsettleLineInProgress();
 
     std::vector<std::shared_ptr<Line>> lines_;
     // The geometry of each of lines_, in the same order.
-    std::vector<LineGeometry> finishedGeometry_;
-    FinishedLineTiles finishedTiles_;
+    std::vector<std::shared_ptr<const LineGeometry>> finishedGeometry_;
     std::shared_ptr<Line> currentLine_;
-    std::optional<LineGeometry> currentGeometry_;
+    std::shared_ptr<LineGeometry> currentGeometry_;
+    // The pieces of the finished lines, then those of the line in progress
+    // but its last (settledOfCurrent_ of them).
+    std::vector<SettledStroke> settled_;
+    std::size_t settledOfCurrent_ = 0;
+    SettledStrokeTiles settledTiles_;
     ui::Color currentColor_ = ui::Color::blackColor();
     std::int64_t currentLineWidth_ = 3;
     std::weak_ptr<WhiteboardViewDelegate> delegate_;
