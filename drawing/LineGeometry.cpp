@@ -24,9 +24,9 @@ double joinReach(ui::Point from, ui::Point joint, ui::Point to, double halfWidth
     return halfWidth / sinHalfTheta;
 }
 
-// The box of the segment from `from` to `to` grown by `grow`.
 double distance(ui::Point a, ui::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// The box of the segment from `from` to `to` grown by `grow`.
 Extent segmentBox(ui::Point from, ui::Point to, double grow) {
     return {std::min(from.x, to.x) - grow, std::min(from.y, to.y) - grow, std::max(from.x, to.x) + grow,
             std::max(from.y, to.y) + grow};
@@ -57,7 +57,7 @@ void LineGeometry::update() {
             beginPiece(point);
         Piece& piece = pieces_.back();
         piece.endSegment = point + 1;
-        if (piece.headEnd == point && points[point] == points[piece.firstSegment == 0 ? 0 : piece.firstSegment - 1])
+        if (piece.headEnd == point && points[point] == points[piece.firstPoint()])
             piece.headEnd = point + 1;
         firstChanged = std::min(firstChanged, takeInPoint(point));
     }
@@ -71,7 +71,7 @@ void LineGeometry::beginPiece(std::size_t ownFirst) {
     // The piece before ends at the point before `ownFirst`, and so do the
     // points just before it at the same place.
     Piece& previous = pieces_.back();
-    const std::size_t previousStart = previous.firstSegment == 0 ? 0 : previous.firstSegment - 1;
+    const std::size_t previousStart = previous.firstPoint();
     std::size_t tailStart = ownFirst - 1;
     while (tailStart > previousStart && points[tailStart - 1] == points[ownFirst - 1]) --tailStart;
     previous.tailStart = tailStart;
@@ -154,7 +154,7 @@ ui::Rect LineGeometry::overlapBounds(std::size_t index) const {
     const Piece& piece = pieces_[index];
     const std::size_t ownFirst = index * kSegmentsPerPiece;
     if (index == 0 || piece.firstSegment >= ownFirst) return {};
-    Extent all = Extent::around(points[piece.firstSegment - 1], reach_[piece.firstSegment - 1]);
+    Extent all = Extent::around(points[piece.firstPoint()], reach_[piece.firstPoint()]);
     for (std::size_t segment = piece.firstSegment; segment < ownFirst; ++segment)
         all = all.united(segmentBox(points[segment - 1], points[segment], line_->width / 2))
                   .united(Extent::around(points[segment], reach_[segment]));

@@ -56,6 +56,9 @@ public:
         // beyond them.
         std::size_t headEnd;
         std::size_t tailStart = std::numeric_limits<std::size_t>::max();
+
+        // Where the piece's path begins.
+        std::size_t firstPoint() const { return firstSegment == 0 ? 0 : firstSegment - 1; }
     };
 
     explicit LineGeometry(std::shared_ptr<const Line> line);

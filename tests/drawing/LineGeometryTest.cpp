@@ -60,7 +60,7 @@ TEST_P(LineGeometryPieceTest, PiecesCoverTheLineAndOverlapAtTheirJoins) {
             continue;
         }
         ASSERT_LT(pieces[k].firstSegment, ownFirst) << k;
-        const std::size_t start = pieces[k].firstSegment - 1;
+        const std::size_t start = pieces[k].firstPoint();
         EXPECT_TRUE(start == 0 || pathLength(line->points, start, ownFirst - 1) >= LineGeometry::kPieceOverlap) << k;
     }
 }
