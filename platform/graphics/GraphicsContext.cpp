@@ -169,6 +169,7 @@ void GraphicsContext::endTransparencyLayer() {
     if (layerAlphas_.empty()) return;
     cairo_pop_group_to_source(cairo_);
     cairo_paint_with_alpha(cairo_, layerAlphas_.back());
+    painted_ = true;
     layerAlphas_.pop_back();
 }
 
@@ -209,11 +210,13 @@ void GraphicsContext::closePath() { cairo_close_path(cairo_); }
 void GraphicsContext::strokePath() {
     setSource(cairo_, stroke_);
     cairo_stroke(cairo_);
+    painted_ = true;
 }
 
 void GraphicsContext::fillPath() {
     setSource(cairo_, fill_);
     cairo_fill(cairo_);
+    painted_ = true;
 }
 
 void GraphicsContext::fillPathEvenOdd() {
@@ -241,6 +244,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     if (!scaled) return;
     copySurfaceToDevicePixel(cairo_, scaled, left, top, width, height);
     cairo_surface_destroy(scaled);
+    painted_ = true;
 }
 
 GraphicsContext::TileSpan GraphicsContext::tilesCovering(double areaEdge, double from, double to) {
@@ -297,6 +301,7 @@ void GraphicsContext::drawInTiles(const Rect& area,
             drawTile(tileContext, Rect(std::min(userLeft, userRight), std::min(userTop, userBottom),
                                        std::abs(userRight - userLeft), std::abs(userBottom - userTop)));
             cairo_destroy(tileCairo);
+            if (!tileContext.painted_) continue;
             cairo_surface_flush(scratch);
             copySurfaceToDevicePixel(cairo_, scratch, tileX, tileY, kTileSize, kTileSize);
         }
@@ -313,6 +318,7 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
     cairo_move_to(cairo_, rect.minX(), rect.minY() + (rect.height() - size.height) / 2);
     pango_cairo_show_layout(cairo_, layout);
     cairo_restore(cairo_);
+    painted_ = true;
     g_object_unref(layout);
 }
 

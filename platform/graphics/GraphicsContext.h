@@ -112,11 +112,15 @@ public:
     cairo_t* cairo() const { return cairo_; }
 
 private:
+    friend class TileRaster;
     cairo_t* cairo_;
     Color fill_ = Color::blackColor();
     Color stroke_ = Color::blackColor();
     std::vector<double> layerAlphas_;
     std::optional<TilePlace> tilePlace_;
+    // Whether anything was painted through this context: a tile nothing was
+    // painted into is not copied, so an empty tile costs nothing to copy.
+    bool painted_ = false;
 };
 
 }  // namespace ui

@@ -18,7 +18,8 @@ cairo_surface_t* clearTile() {
 
 TileRaster::TileRaster(const GraphicsContext::TilePlace& place) : place_(place), surface_(clearTile()) {}
 
-TileRaster::TileRaster(const TileRaster& other) : place_(other.place_), surface_(clearTile()) {
+TileRaster::TileRaster(const TileRaster& other)
+    : place_(other.place_), surface_(clearTile()), blank_(other.blank_) {
     cairo_surface_flush(other.surface_);
     cairo_surface_flush(surface_);
     std::memcpy(cairo_image_surface_get_data(surface_), cairo_image_surface_get_data(other.surface_),
@@ -32,11 +33,12 @@ TileRaster& TileRaster::operator=(const TileRaster& other) {
 }
 
 TileRaster::TileRaster(TileRaster&& other) noexcept
-    : place_(other.place_), surface_(std::exchange(other.surface_, nullptr)) {}
+    : place_(other.place_), surface_(std::exchange(other.surface_, nullptr)), blank_(other.blank_) {}
 
 TileRaster& TileRaster::operator=(TileRaster&& other) noexcept {
     std::swap(place_, other.place_);
     std::swap(surface_, other.surface_);
+    std::swap(blank_, other.blank_);
     return *this;
 }
 
@@ -51,10 +53,12 @@ void TileRaster::draw(const std::function<void(GraphicsContext&)>& draw) {
     GraphicsContext context(cr);
     draw(context);
     cairo_destroy(cr);
+    blank_ = blank_ && !context.painted_;
     cairo_surface_flush(surface_);
 }
 
 void TileRaster::copyInto(GraphicsContext& tile) const {
+    if (blank_) return;
     cairo_t* cr = tile.cairo();
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -62,6 +66,7 @@ void TileRaster::copyInto(GraphicsContext& tile) const {
     cairo_set_source_surface(cr, surface_, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
+    tile.painted_ = true;
 }
 
 }  // namespace ui

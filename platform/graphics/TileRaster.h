@@ -28,12 +28,14 @@ public:
     // tiles at its place, as drawInTiles' `drawTile` does.
     void draw(const std::function<void(GraphicsContext& into)>& draw);
     // Replaces the pixels of the tile `tile` draws (a drawInTiles tile
-    // context at this raster's place) with the raster's.
+    // context at this raster's place) with the raster's; a raster nothing
+    // was drawn onto leaves the tile clear and paints nothing.
     void copyInto(GraphicsContext& tile) const;
 
 private:
     GraphicsContext::TilePlace place_;
     cairo_surface_t* surface_;
+    bool blank_ = true;
 };
 
 }  // namespace ui
