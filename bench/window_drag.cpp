@@ -1,7 +1,8 @@
 // A fast drag on the turn screen's canvas of the built tenlines in a window
 // on a virtual X display (Xvfb, driven by xdotool as the window tests do),
 // at scales 2 and 3, the pointer moving every 8 ms (a common mouse) and every
-// 1 ms (a dense stream). Prints the program's own --frame-stats figures, the
+// 1 ms (a dense stream), and at scale 2 every 20 ms, more slowly than the
+// display refreshes. Prints the program's own --frame-stats figures, the
 // median and the slowest time from a finger move to the present that shows
 // it, each also as a ratio to one refresh interval of a 60 Hz display, the
 // rate Xvfb's window is paced at. Skips, saying so, where Xvfb, xdotool or
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr double kRefreshMilliseconds = 1000.0 / 60;
-constexpr int kMoves = 600;
+constexpr int kMoves = 300;
 
 struct DragCase {
     double scale;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     const auto layout = test::layOutTurn();
     std::printf("refresh interval: %.1f ms (60 Hz, declared: Xvfb reports no rate)\n", kRefreshMilliseconds);
     bool ok = true;
-    for (const DragCase drag : {DragCase{2, 8}, DragCase{3, 8}, DragCase{2, 1}, DragCase{3, 1}})
+    for (const DragCase drag : {DragCase{2, 8}, DragCase{3, 8}, DragCase{2, 1}, DragCase{3, 1}, DragCase{2, 20}})
         ok = runCase(display, layout, program, drag) && ok;
     return ok ? 0 : 1;
 }

@@ -40,8 +40,8 @@ TenlinesWindow::TenlinesWindow(const VirtualDisplay& display, const std::vector<
         problem_ = "the window never showed: " + process_->err();
         return;
     }
-    const auto size = pixelSize();
-    if (!size) {
+    std::optional<PixelSize> size;
+    if (!eventually([&] { return (size = pixelSize()).has_value(); }, 5)) {
         problem_ = "xdotool cannot tell the window's size";
         return;
     }

@@ -27,13 +27,12 @@ class WindowTurnTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        // 900 pixels are too few for the screen at the default scale 2, so the
-        // window shows it at scale 1: a pixel per point, as the checks below
-        // count pixels.
+        // The screen at scale 1: a window pixel per point, as the checks
+        // below count pixels.
         display_ = std::make_unique<test::VirtualDisplay>(800, 900);
         if (!display_->problem().empty()) GTEST_SKIP() << "SKIPPED: " << display_->problem();
         layout_ = test::layOutTurn();
-        window_ = std::make_unique<TenlinesWindow>(*display_, std::vector<std::string>{"--frame-stats"});
+        window_ = std::make_unique<TenlinesWindow>(*display_, std::vector<std::string>{"--frame-stats", "--scale", "1"});
         ASSERT_EQ(window_->problem(), "");
         ASSERT_EQ(window_->pixelsPerPoint(), 1);
     }
