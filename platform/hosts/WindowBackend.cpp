@@ -94,12 +94,17 @@ bool syncsToRefresh(SDL_Renderer* renderer) {
     return true;
 }
 
+SDL_Window* makeHiddenWindow() {
+    return SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 375, 667,
+                            kWindowFlags | SDL_WINDOW_HIDDEN);
+}
+
 struct OpenWindow {
     SDL_Window* window = nullptr;
     std::unique_ptr<WindowPresenter> presenter;
 };
 
-// A hidden window and the way its pixels reach the display: a renderer that
+// A hidden window (sized later) and the way its pixels reach the display: a renderer that
 // syncs to the refresh (vsync); else, on X11, the window's framebuffer surface,
 // which sends only the changed pixels; else the renderer without vsync.
 OpenWindow openWindow(std::string& error) {
@@ -107,8 +112,7 @@ OpenWindow openWindow(std::string& error) {
     // texture behind SDL's back (SDL_FRAMEBUFFER_ACCELERATION overrides).
     if (onX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     OpenWindow open;
-    open.window = SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 375, 667,
-                                   kWindowFlags | SDL_WINDOW_HIDDEN);
+    open.window = makeHiddenWindow();
     if (!open.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return open;
@@ -123,8 +127,7 @@ OpenWindow openWindow(std::string& error) {
         // OpenGL window); the surface gets a fresh one.
         if (renderer) SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(open.window);
-        open.window = SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 375, 667,
-                                       kWindowFlags | SDL_WINDOW_HIDDEN);
+        open.window = makeHiddenWindow();
         if (open.window) open.presenter = SurfacePresenter::create(open.window);
         if (open.presenter) return open;
         renderer = open.window ? SDL_CreateRenderer(open.window, -1, 0) : nullptr;
@@ -222,8 +225,8 @@ int WindowBackend::run(const Options& options, std::string& error) {
     }
     // Window coordinates (mouse positions, sizes) times this are pixels; more
     // than 1 on a high-density display that scales windows.
-    int coordinateWidth = 0, coordinateHeight = 0;
-    SDL_GetWindowSize(window, &coordinateWidth, &coordinateHeight);
+    int coordinateWidth = 0;
+    SDL_GetWindowSize(window, &coordinateWidth, nullptr);
     const double pixelsPerCoordinate = static_cast<double>(presenter->outputSize().width) / coordinateWidth;
 
     // The window is the backing store's size, a store pixel to a pixel.
