@@ -94,8 +94,10 @@ bool syncsToRefresh(SDL_Renderer* renderer) {
     return true;
 }
 
-SDL_Window* makeHiddenWindow() {
-    return SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 375, 667,
+// Made at its final size: a renderer takes its output size from the window
+// when made and hears of a later change only once the window is shown.
+SDL_Window* makeHiddenWindow(int width, int height) {
+    return SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             kWindowFlags | SDL_WINDOW_HIDDEN);
 }
 
@@ -104,15 +106,15 @@ struct OpenWindow {
     std::unique_ptr<WindowPresenter> presenter;
 };
 
-// A hidden window (sized later) and the way its pixels reach the display: a renderer that
+// A hidden window of `width` x `height` and the way its pixels reach the display: a renderer that
 // syncs to the refresh (vsync); else, on X11, the window's framebuffer surface,
 // which sends only the changed pixels; else the renderer without vsync.
-OpenWindow openWindow(std::string& error) {
+OpenWindow openWindow(int width, int height, std::string& error) {
     // On X11 the framebuffer surface is the server's shared memory, not a
     // texture behind SDL's back (SDL_FRAMEBUFFER_ACCELERATION overrides).
     if (onX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     OpenWindow open;
-    open.window = makeHiddenWindow();
+    open.window = makeHiddenWindow(width, height);
     if (!open.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return open;
@@ -127,7 +129,7 @@ OpenWindow openWindow(std::string& error) {
         // OpenGL window); the surface gets a fresh one.
         if (renderer) SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(open.window);
-        open.window = makeHiddenWindow();
+        open.window = makeHiddenWindow(width, height);
         if (open.window) open.presenter = SurfacePresenter::create(open.window);
         if (open.presenter) return open;
         renderer = open.window ? SDL_CreateRenderer(open.window, -1, 0) : nullptr;
@@ -151,12 +153,11 @@ double refreshInterval(SDL_Window* window) {
     return 1 / (known ? mode.refresh_rate : kAssumedRefreshRate);
 }
 
-// The display's usable area in pixels, given the window's pixels per
-// coordinate; absent when SDL cannot tell.
-std::optional<Size> usablePixels(SDL_Window* window, double pixelsPerCoordinate) {
+// The usable area of the display windows open on, in pixels, given the
+// pixels per window coordinate; absent when SDL cannot tell.
+std::optional<Size> usablePixels(double pixelsPerCoordinate) {
     SDL_Rect usable{};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
     return Size{usable.w * pixelsPerCoordinate, usable.h * pixelsPerCoordinate};
 }
 
@@ -166,19 +167,13 @@ std::string pixelSizeText(Size points, double scale) {
     return text.str();
 }
 
-// Shows the screen at a scale whose pixels fit the display's usable area, and
-// says so when that is below the scale the screen was configured with.
-void fitScaleToDisplay(Screen& screen, SDL_Window* window, double pixelsPerCoordinate) {
-    const auto usable = usablePixels(window, pixelsPerCoordinate);
-    if (!usable) return;
-    const Size points = screen.bounds().size;
-    const double requested = screen.scale();
-    const double scale = scaleFittingArea(points, requested, *usable);
-    if (scale == requested) return;
-    std::cerr << "tenlines: the screen at scale " << requested << " (" << pixelSizeText(points, requested)
-              << " pixels) does not fit the display's usable area (" << pixelSizeText(*usable, 1)
-              << " pixels); scale lowered to " << scale << " (" << pixelSizeText(points, scale) << " pixels)\n";
-    screen.configure(points, scale);
+// Configures the screen at the scale whose pixels fit the display's usable
+// area: `requested`, or lower. Returns that area, if SDL tells it.
+std::optional<Size> fitScaleToDisplay(Screen& screen, double requested, double pixelsPerCoordinate) {
+    const auto usable = usablePixels(pixelsPerCoordinate);
+    const double scale = usable ? scaleFittingArea(screen.bounds().size, requested, *usable) : requested;
+    if (scale != screen.scale()) screen.configure(screen.bounds().size, scale);
+    return usable;
 }
 
 // Escape leaves the topmost popover or alert as a tap outside it would; an
@@ -218,7 +213,15 @@ int WindowBackend::run(const Options& options, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless --script FILE)";
         return kExitNoDisplay;
     }
-    auto [window, presenter] = openWindow(error);
+    // The window is the backing store's size, a store pixel to a pixel. A
+    // window coordinate is taken for a pixel, as on X11, until the window
+    // tells otherwise.
+    Screen& screen = Screen::mainScreen();
+    const double requested = screen.scale();
+    auto usable = fitScaleToDisplay(screen, requested, 1);
+    const auto storeWidth = [&screen] { return cairo_image_surface_get_width(screen.surface()); };
+    const auto storeHeight = [&screen] { return cairo_image_surface_get_height(screen.surface()); };
+    auto [window, presenter] = openWindow(storeWidth(), storeHeight(), error);
     if (!window) {
         SDL_Quit();
         return 1;
@@ -228,14 +231,18 @@ int WindowBackend::run(const Options& options, std::string& error) {
     int coordinateWidth = 0;
     SDL_GetWindowSize(window, &coordinateWidth, nullptr);
     const double pixelsPerCoordinate = static_cast<double>(presenter->outputSize().width) / coordinateWidth;
-
-    // The window is the backing store's size, a store pixel to a pixel.
-    Screen& screen = Screen::mainScreen();
-    fitScaleToDisplay(screen, window, pixelsPerCoordinate);
-    SDL_SetWindowSize(window,
-                      static_cast<int>(std::lround(cairo_image_surface_get_width(screen.surface()) / pixelsPerCoordinate)),
-                      static_cast<int>(std::lround(cairo_image_surface_get_height(screen.surface()) / pixelsPerCoordinate)));
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (pixelsPerCoordinate != 1) {
+        usable = fitScaleToDisplay(screen, requested, pixelsPerCoordinate);
+        SDL_SetWindowSize(window, static_cast<int>(std::lround(storeWidth() / pixelsPerCoordinate)),
+                          static_cast<int>(std::lround(storeHeight() / pixelsPerCoordinate)));
+    }
+    if (screen.scale() != requested) {
+        const Size points = screen.bounds().size;
+        std::cerr << "tenlines: the screen at scale " << requested << " (" << pixelSizeText(points, requested)
+                  << " pixels) does not fit the display's usable area (" << pixelSizeText(*usable, 1)
+                  << " pixels); scale lowered to " << screen.scale() << " (" << pixelSizeText(points, screen.scale())
+                  << " pixels)\n";
+    }
     SDL_ShowWindow(window);
     const auto inPoints = [&screen, pixelsPerCoordinate](int x, int y) {
         const double pointsPerCoordinate = pixelsPerCoordinate / screen.scale();
