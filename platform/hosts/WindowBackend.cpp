@@ -3,19 +3,27 @@
 #include <SDL.h>
 #include <cairo.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <thread>
 
 #include "platform/controllers/PresentationController.h"
+#include "platform/hosts/FramePacer.h"
+#include "platform/hosts/FrameStats.h"
 #include "platform/hosts/PointerInput.h"
+#include "platform/hosts/SurfacePresenter.h"
+#include "platform/hosts/TexturePresenter.h"
 #include "platform/hosts/ViewTreeDump.h"
+#include "platform/hosts/WindowScale.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/views/KeyInput.h"
@@ -30,43 +38,142 @@ namespace {
 // Points the content moves per step of the wheel.
 constexpr double kWheelStep = 40;
 
-// One frame per display refresh at most.
-constexpr auto kFrameInterval = std::chrono::microseconds(16'667);
+// The refresh rate assumed where the display reports none (Xvfb).
+constexpr double kAssumedRefreshRate = 60;
 
-// Time from a finger move to the window showing it, as measured by the loop.
-class FrameStats {
-public:
-    void moveReceived(Uint32 eventTicks) {
-        if (!pendingMove_) pendingMove_ = eventTicks;
-    }
-    void presented() {
-        ++frames_;
-        if (!pendingMove_) return;
-        latencies_.push_back(SDL_GetTicks() - *pendingMove_);
-        pendingMove_.reset();
-    }
-    std::string summary() const {
-        std::ostringstream text;
-        text << "frames presented: " << frames_;
-        if (!latencies_.empty()) {
-            auto sorted = latencies_;
-            std::sort(sorted.begin(), sorted.end());
-            text << "; finger move to window: median " << sorted[sorted.size() / 2] << " ms, slowest "
-                 << sorted.back() << " ms over " << sorted.size() << " frames";
-        }
-        return text.str();
-    }
+constexpr Uint32 kWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
 
-private:
-    long frames_ = 0;
-    std::optional<Uint32> pendingMove_;
-    std::vector<Uint32> latencies_;
+// Seconds on a steady high-resolution clock, the loop's clock for pacing and
+// for --frame-stats.
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// When each motion event arrived, on secondsNow's clock, oldest first. SDL
+// stamps an event in whole milliseconds as it takes it from the display
+// connection and then calls the queue's watches; the watch reads the
+// high-resolution clock at that moment. Only the interface thread takes
+// events from the display, so only it adds motion events.
+struct MotionArrivals {
+    std::deque<double> times;
+
+    static int watch(void* arrivals, SDL_Event* event) {
+        if (event->type == SDL_MOUSEMOTION) static_cast<MotionArrivals*>(arrivals)->times.push_back(secondsNow());
+        return 0;
+    }
+    // The arrival of the motion event the loop takes now.
+    double take() {
+        if (times.empty()) return secondsNow();
+        const double time = times.front();
+        times.pop_front();
+        return time;
+    }
 };
 
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool onX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "x11";
+}
+
+// Whether presents through `renderer` wait for the display's refresh. SDL
+// marks a renderer whose driver cannot sync as syncing all the same and then
+// sleeps in its present until a refresh would be due; the GL renderers tell
+// the truth through the swap interval, and the software one never syncs.
+bool syncsToRefresh(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC) ||
+        (info.flags & SDL_RENDERER_SOFTWARE))
+        return false;
+    if (std::string_view(info.name).starts_with("opengl")) return SDL_GL_GetSwapInterval() != 0;
+    return true;
+}
+
+// Made at its final size: a renderer takes its output size from the window
+// when made and hears of a later change only once the window is shown.
+SDL_Window* makeHiddenWindow(int width, int height) {
+    return SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            kWindowFlags | SDL_WINDOW_HIDDEN);
+}
+
+struct OpenWindow {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<WindowPresenter> presenter;
+};
+
+// A hidden window of `width` x `height` and the way its pixels reach the display: a renderer that
+// syncs to the refresh (vsync); else, on X11, the window's framebuffer surface,
+// which sends only the changed pixels; else the renderer without vsync.
+OpenWindow openWindow(int width, int height, std::string& error) {
+    // On X11 the framebuffer surface is the server's shared memory, not a
+    // texture behind SDL's back (SDL_FRAMEBUFFER_ACCELERATION overrides).
+    if (onX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    OpenWindow open;
+    open.window = makeHiddenWindow(width, height);
+    if (!open.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return open;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(open.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && syncsToRefresh(renderer)) {
+        open.presenter = std::make_unique<TexturePresenter>(renderer, true);
+        return open;
+    }
+    if (onX11()) {
+        // A window a renderer was made for may have been remade for it (an
+        // OpenGL window); the surface gets a fresh one.
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(open.window);
+        open.window = makeHiddenWindow(width, height);
+        if (open.window) open.presenter = SurfacePresenter::create(open.window);
+        if (open.presenter) return open;
+        renderer = open.window ? SDL_CreateRenderer(open.window, -1, 0) : nullptr;
+    }
+    if (renderer) {
+        // Without this SDL would sleep in each present as if it synced.
+        SDL_RenderSetVSync(renderer, 0);
+        open.presenter = std::make_unique<TexturePresenter>(renderer, false);
+        return open;
+    }
+    error = std::string("cannot show a window: ") + SDL_GetError();
+    if (open.window) SDL_DestroyWindow(open.window);
+    open.window = nullptr;
+    return open;
+}
+
+double refreshInterval(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    return 1 / (known ? mode.refresh_rate : kAssumedRefreshRate);
+}
+
+// The usable area of the display windows open on, in pixels, given the
+// pixels per window coordinate; absent when SDL cannot tell.
+std::optional<Size> usablePixels(double pixelsPerCoordinate) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
+    return Size{usable.w * pixelsPerCoordinate, usable.h * pixelsPerCoordinate};
+}
+
+std::string pixelSizeText(Size points, double scale) {
+    std::ostringstream text;
+    text << std::lround(points.width * scale) << "x" << std::lround(points.height * scale);
+    return text.str();
+}
+
+// Configures the screen at the scale whose pixels fit the display's usable
+// area: `requested`, or lower. Returns that area, if SDL tells it.
+std::optional<Size> fitScaleToDisplay(Screen& screen, double requested, double pixelsPerCoordinate) {
+    const auto usable = usablePixels(pixelsPerCoordinate);
+    const double scale = usable ? scaleFittingArea(screen.bounds().size, requested, *usable) : requested;
+    if (scale != screen.scale()) screen.configure(screen.bounds().size, scale);
+    return usable;
 }
 
 // Escape leaves the topmost popover or alert as a tap outside it would; an
@@ -76,24 +183,24 @@ void dismissTopPresentation() {
     if (!presented.empty()) presented.back()->presentationController()->userRequestedDismissal();
 }
 
-// The scroll view under the mouse moves; a turn of the wheel away from the
-// user shows earlier content.
-void sendWheel(const SDL_MouseWheelEvent& event, double windowScale) {
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    const Point point{x / windowScale, y / windowScale};
+// The scroll view under `point` (screen points) moves; a turn of the wheel
+// away from the user shows earlier content.
+void sendWheel(const SDL_MouseWheelEvent& event, Point point) {
     auto window = Screen::mainScreen().windowForTouchAt(point);
     if (!window) return;
     const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
     window->sendScrollWheel(window->convertPointFromScreen(point),
                             {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
 }
-// How much smaller than the screen in points the window must be to fit the
-// display's usable area (1 when it fits).
-double windowScaleToFit(Size screenPoints) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
-    return std::min({1.0, usable.w / screenPoints.width, usable.h / screenPoints.height});
+
+// The next event, waiting at most until `until` (secondsNow's clock), or for
+// ever when absent. SDL waits in whole milliseconds; the rest is slept.
+bool nextEvent(SDL_Event& event, std::optional<double> until) {
+    if (!until) return SDL_WaitEvent(&event);
+    const double left = *until - secondsNow();
+    if (left >= 0.001) return SDL_WaitEventTimeout(&event, static_cast<int>(left * 1000));
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    return SDL_PollEvent(&event);
 }
 }  // namespace
 
@@ -106,31 +213,41 @@ int WindowBackend::run(const Options& options, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless --script FILE)";
         return kExitNoDisplay;
     }
+    // The window is the backing store's size, a store pixel to a pixel. A
+    // window coordinate is taken for a pixel, as on X11, until the window
+    // tells otherwise.
     Screen& screen = Screen::mainScreen();
-    const Rect bounds = screen.bounds();
-    // Mouse positions come in window coordinates: divided by this, points.
-    const double windowScale = windowScaleToFit(bounds.size);
-    SDL_Window* window = SDL_CreateWindow("Tenlines", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(std::lround(bounds.width() * windowScale)),
-                                          static_cast<int>(std::lround(bounds.height() * windowScale)),
-                                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-    const auto inPoints = [windowScale](int x, int y) { return Point{x / windowScale, y / windowScale}; };
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // A texture the size of the screen's backing store, which a resize replaces.
-    const auto makeTexture = [renderer, &screen] {
-        cairo_surface_t* store = screen.surface();
-        return renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                            cairo_image_surface_get_width(store), cairo_image_surface_get_height(store))
-                        : nullptr;
-    };
-    cairo_surface_t* surface = screen.surface();
-    SDL_Texture* texture = makeTexture();
-    if (!texture) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    const double requested = screen.scale();
+    auto usable = fitScaleToDisplay(screen, requested, 1);
+    const auto storeWidth = [&screen] { return cairo_image_surface_get_width(screen.surface()); };
+    const auto storeHeight = [&screen] { return cairo_image_surface_get_height(screen.surface()); };
+    auto [window, presenter] = openWindow(storeWidth(), storeHeight(), error);
+    if (!window) {
         SDL_Quit();
         return 1;
     }
+    // Window coordinates (mouse positions, sizes) times this are pixels; more
+    // than 1 on a high-density display that scales windows.
+    int coordinateWidth = 0;
+    SDL_GetWindowSize(window, &coordinateWidth, nullptr);
+    const double pixelsPerCoordinate = static_cast<double>(presenter->outputSize().width) / coordinateWidth;
+    if (pixelsPerCoordinate != 1) {
+        usable = fitScaleToDisplay(screen, requested, pixelsPerCoordinate);
+        SDL_SetWindowSize(window, static_cast<int>(std::lround(storeWidth() / pixelsPerCoordinate)),
+                          static_cast<int>(std::lround(storeHeight() / pixelsPerCoordinate)));
+    }
+    if (screen.scale() != requested) {
+        const Size points = screen.bounds().size;
+        std::cerr << "tenlines: the screen at scale " << requested << " (" << pixelSizeText(points, requested)
+                  << " pixels) does not fit the display's usable area (" << pixelSizeText(*usable, 1)
+                  << " pixels); scale lowered to " << screen.scale() << " (" << pixelSizeText(points, screen.scale())
+                  << " pixels)\n";
+    }
+    SDL_ShowWindow(window);
+    const auto inPoints = [&screen, pixelsPerCoordinate](int x, int y) {
+        const double pointsPerCoordinate = pixelsPerCoordinate / screen.scale();
+        return Point{x * pointsPerCoordinate, y * pointsPerCoordinate};
+    };
     SDL_StartTextInput();
 
     // Work posted from the worker wakes the loop through the event queue.
@@ -142,28 +259,31 @@ int WindowBackend::run(const Options& options, std::string& error) {
     });
 
     PointerInput pointer;
-    FrameStats stats;
+    FramePacer pacer(refreshInterval(window), presenter->waitsForRefresh());
+    std::optional<FrameStats> stats;
+    MotionArrivals arrivals;
+    if (options.frameStats) {
+        stats.emplace();
+        SDL_AddEventWatch(MotionArrivals::watch, &arrivals);
+    }
     auto now = [] { return RunLoop::shared().now(); };
     bool running = true;
     bool exposed = true;
     bool eventsSinceFrame = false;
-    auto nextFrame = std::chrono::steady_clock::now();
     while (running) {
-        // Sleep until the next frame is due while something changes, else
+        // Sleep until the next frame may start while something changes, else
         // until the next timer, else until an event arrives.
-        int timeout = -1;
-        const bool busy = exposed || eventsSinceFrame || !RunLoop::shared().isIdle();
-        if (busy) {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - std::chrono::steady_clock::now());
-            timeout = static_cast<int>(std::max<long>(0, wait.count()));
+        std::optional<double> until;
+        if (exposed || eventsSinceFrame || !RunLoop::shared().isIdle()) {
+            until = pacer.nextFrameStart(exposed || eventsSinceFrame);
         } else if (const double fire = RunLoop::shared().nextTimerFireTime(); fire >= 0) {
-            timeout = static_cast<int>(std::max(0.0, std::ceil((fire - now()) * 1000)));
+            until = secondsNow() + std::max(0.0, fire - now());
         }
         SDL_Event event;
-        bool got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+        bool got = nextEvent(event, until);
         while (got) {
             // Whatever arrived may have changed something: the next frame
-            // must run, even if it is not due yet.
+            // must run.
             eventsSinceFrame = true;
             switch (event.type) {
             case SDL_QUIT: running = false; break;
@@ -171,13 +291,21 @@ int WindowBackend::run(const Options& options, std::string& error) {
                 if (event.button.button == SDL_BUTTON_LEFT) pointer.press(inPoints(event.button.x, event.button.y), now());
                 break;
             case SDL_MOUSEMOTION:
-                if (pointer.isPressed()) stats.moveReceived(event.motion.timestamp);
+                if (stats) {
+                    const double arrival = arrivals.take();
+                    if (pointer.isPressed()) stats->moveArrived(arrival);
+                }
                 pointer.move(inPoints(event.motion.x, event.motion.y), now());
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) pointer.release(inPoints(event.button.x, event.button.y), now());
                 break;
-            case SDL_MOUSEWHEEL: sendWheel(event.wheel, windowScale); break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                sendWheel(event.wheel, inPoints(x, y));
+                break;
+            }
             case SDL_TEXTINPUT:
                 if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
                     input->insertText(event.text.text);
@@ -193,14 +321,12 @@ int WindowBackend::run(const Options& options, std::string& error) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
                 // The user resized the window: the screen takes its size in
-                // points (points stay points) and the windows follow it.
+                // points at its scale (points stay points), so the store is
+                // the window's size again, and the windows follow it.
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 &&
                     event.window.data2 > 0) {
                     const Point size = inPoints(event.window.data1, event.window.data2);
                     screen.resize({size.x, size.y});
-                    surface = screen.surface();
-                    SDL_DestroyTexture(texture);
-                    texture = makeTexture();
                     exposed = true;
                 }
                 // The finger cannot stay down on a window that lost the pointer.
@@ -211,32 +337,36 @@ int WindowBackend::run(const Options& options, std::string& error) {
             }
             got = SDL_PollEvent(&event);
         }
-        const auto frameStart = std::chrono::steady_clock::now();
-        if (frameStart < nextFrame) continue;
-        nextFrame = frameStart + kFrameInterval;
+        const double frameStart = secondsNow();
+        if (frameStart < pacer.nextFrameStart(exposed || eventsSinceFrame)) continue;
+        pacer.frameRan(frameStart);
         eventsSinceFrame = false;
         RunLoop::shared().runOnce();
         const auto repainted = screen.takeRepaintedPixels();
-        if (!repainted && !exposed) continue;
-        cairo_surface_flush(surface);
-        if (exposed) {
-            SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
-        } else {
-            // Only the repainted part travels to the window.
-            const int stride = cairo_image_surface_get_stride(surface);
-            const SDL_Rect rect{repainted->x, repainted->y, repainted->width, repainted->height};
-            SDL_UpdateTexture(texture, &rect, cairo_image_surface_get_data(surface) + rect.y * stride + rect.x * 4, stride);
+        if (repainted.empty() && !exposed) {
+            if (stats) stats->frameShowedNothing();
+            continue;
         }
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-        stats.presented();
+        cairo_surface_t* store = screen.surface();
+        presenter->upload(store, exposed ? std::vector<Screen::PixelRect>{{0, 0, cairo_image_surface_get_width(store),
+                                                                           cairo_image_surface_get_height(store)}}
+                                         : repainted);
+        const double presentCalled = secondsNow();
+        presenter->present();
+        const double presentReturned = secondsNow();
+        pacer.framePresented(frameStart, presentCalled, presentReturned);
+        if (stats) stats->presented(presentReturned);
         exposed = false;
     }
     MainQueue::shared().setWakeHandler({});
-    if (options.frameStats) std::cerr << "tenlines: " << stats.summary() << '\n';
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
+    if (stats) {
+        SDL_DelEventWatch(MotionArrivals::watch, &arrivals);
+        const auto output = presenter->outputSize();
+        std::cerr << "tenlines: window " << output.width << "x" << output.height << " pixels at scale " << screen.scale()
+                  << " through " << presenter->description() << ", paced at "
+                  << std::lround(1 / pacer.refreshInterval()) << " Hz; " << stats->summary() << '\n';
+    }
+    presenter.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -4,8 +4,9 @@
 
 namespace ui {
 
-// Runs the application in a desktop window the size of the screen in points:
-// the mouse is the finger, the keyboard types (Escape leaves a popover, or
+// Runs the application in a desktop window of the screen's backing store,
+// pixel for pixel (points times the scale, the scale lowered where that does
+// not fit the display): the mouse is the finger, the keyboard types (Escape leaves a popover, or
 // an alert by its cancel action), the window shows the screen's backing
 // store, and the run loop runs on real time until the window is closed.
 class WindowBackend {
@@ -14,8 +15,8 @@ public:
     static constexpr int kExitNoDisplay = 2;
 
     struct Options {
-        // On the way out, print the number of frames and the time from finger
-        // moves to the window (--frame-stats).
+        // On the way out, print the number of frames presented and the median
+        // and slowest time from a finger move to its present (--frame-stats).
         bool frameStats = false;
     };
 

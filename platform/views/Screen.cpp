@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "platform/graphics/CairoImage.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -22,11 +21,12 @@ Screen& Screen::mainScreen() {
 }
 
 // The run loop is made first, so it outlives the screen at exit.
-Screen::Screen() { RunLoop::shared().setFrameHandler(this); }
+Screen::Screen() : repainted_(cairo_region_create()) { RunLoop::shared().setFrameHandler(this); }
 
 Screen::~Screen() {
     RunLoop::shared().setFrameHandler(nullptr);
     if (surface_) cairo_surface_destroy(surface_);
+    cairo_region_destroy(repainted_);
 }
 
 long Screen::displayFrame(double now) {
@@ -135,16 +135,6 @@ void Screen::paintRects(const std::vector<Rect>& rects) {
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
-        if (!repainted_) {
-            repainted_ = PixelRect{r.x, r.y, r.width, r.height};
-        } else {
-            const int right = std::max(repainted_->x + repainted_->width, r.x + r.width);
-            const int bottom = std::max(repainted_->y + repainted_->height, r.y + r.height);
-            repainted_->x = std::min(repainted_->x, r.x);
-            repainted_->y = std::min(repainted_->y, r.y);
-            repainted_->width = right - repainted_->x;
-            repainted_->height = bottom - repainted_->y;
-        }
         cairo_t* cr = cairo_create(surface_);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
@@ -155,11 +145,22 @@ void Screen::paintRects(const std::vector<Rect>& rects) {
         for (auto& window : windows_) window->paint(context);
         cairo_destroy(cr);
     }
+    cairo_region_union(repainted_, region);
     cairo_region_destroy(region);
     cairo_surface_flush(surface_);
 }
 
-std::optional<Screen::PixelRect> Screen::takeRepaintedPixels() { return std::exchange(repainted_, std::nullopt); }
+std::vector<Screen::PixelRect> Screen::takeRepaintedPixels() {
+    std::vector<PixelRect> rects;
+    for (int i = 0, n = cairo_region_num_rectangles(repainted_); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(repainted_, i, &r);
+        rects.push_back({r.x, r.y, r.width, r.height});
+    }
+    cairo_region_destroy(repainted_);
+    repainted_ = cairo_region_create();
+    return rects;
+}
 
 std::shared_ptr<const Image> Screen::snapshot() const { return imageFromSurface(surface_, scale_, true); }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/runtime/RunLoop.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_region cairo_region_t;
 
 namespace ui {
 
@@ -52,13 +52,14 @@ public:
     void displayAll();
     // Toolkit use: repaint exactly `rect` (screen points, rounded out to pixels).
     void displayRect(const Rect& rect);
-    // The device pixels repainted since the last call, as one bounding box
-    // (x, y, width, height in pixels); absent when nothing was. The window
-    // backend uploads just this part.
+    // The device pixels repainted since the last call, as rectangles that do
+    // not overlap (x, y, width, height in pixels); none when nothing was. The
+    // window backend sends just these to the display.
     struct PixelRect {
         int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const PixelRect&) const = default;
     };
-    std::optional<PixelRect> takeRepaintedPixels();
+    std::vector<PixelRect> takeRepaintedPixels();
 
     // What the screen shows now, at its scale.
     std::shared_ptr<const Image> snapshot() const;
@@ -72,7 +73,7 @@ private:
     double scale_ = 2;
     cairo_surface_t* surface_ = nullptr;
     std::vector<std::shared_ptr<Window>> windows_;
-    std::optional<PixelRect> repainted_;
+    cairo_region_t* repainted_;
 };
 
 }  // namespace ui

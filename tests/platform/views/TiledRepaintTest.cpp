@@ -171,8 +171,8 @@ TEST_P(TileDamageTest, RepaintsWholeTilesOfTheViewsGrid) {
     view->setNeedsDisplayInRect(c.damage);
     screen.displayIfNeeded();
     const auto repainted = screen.takeRepaintedPixels();
-    ASSERT_TRUE(repainted.has_value());
-    EXPECT_EQ(std::make_tuple(repainted->x, repainted->y, repainted->width, repainted->height), c.repainted);
+    ASSERT_EQ(repainted.size(), 1u);
+    EXPECT_EQ(std::make_tuple(repainted[0].x, repainted[0].y, repainted[0].width, repainted[0].height), c.repainted);
 }
 
 // Worked by hand. At scale 2 this view starts at device (20.5, 41.5), so its
