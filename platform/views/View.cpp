@@ -80,10 +80,18 @@ void View::setBounds(const Rect& bounds) {
     if (bounds == bounds_) return;
     Rect frameNow = frame();
     Point oldOrigin = presentationBoundsOrigin();
-    damageVisualExtent();
     const Size oldSize = bounds_.size;
     bool resized = bounds.size != oldSize;
     bool moved = bounds.origin != bounds_.origin;
+    if (!resized && scrollsByMovingContent()) {
+        // Told first, an animation keeps the old origin on show throughout,
+        // so the window hears only of what the screen shows.
+        Animator::shared().viewBoundsOriginChanged(*this, oldOrigin);
+        bounds_ = bounds;
+        shownBoundsOriginChanged(oldOrigin);
+        return;
+    }
+    damageVisualExtent();
     const Rect oldFrame = presentationFrame();
     bounds_ = bounds;
     // The centre stays; the frame grows or shrinks around it.
@@ -286,17 +294,22 @@ void View::setDrawsInTiles(bool drawsInTiles) {
     setNeedsDisplay();
 }
 
-void View::addDamageInRect(const Rect& rect, Window& root) {
-    // Damage follows what is on screen, so it uses the presentation frames.
+Rect View::convertRectToWindowAsShown(const Rect& rect) const {
     Rect r = rect;
     for (const View* v = this; v->superview_; v = v->superview_) {
         Rect f = v->presentationFrame();
         Point origin = v->presentationBoundsOrigin();
         r = r.offsetBy(f.minX() - origin.x, f.minY() - origin.y);
         if (v->layer_.masksToBounds()) r = r.intersection(f);
-        if (r.isEmpty()) return;
+        if (r.isEmpty()) return {};
     }
-    root.addDamage(r);
+    return r;
+}
+
+void View::addDamageInRect(const Rect& rect, Window& root) {
+    // Damage follows what is on screen, so it uses the presentation frames.
+    const Rect r = convertRectToWindowAsShown(rect);
+    if (!r.isEmpty()) root.addDamage(r, *this);
 }
 
 Rect View::roundedOutToTiles(const Rect& rect, const Window& root) const {
@@ -459,11 +472,24 @@ double View::presentationAlpha() const { return presentationAlpha_.value_or(alph
 Point View::presentationBoundsOrigin() const { return presentationBoundsOrigin_.value_or(bounds_.origin); }
 
 void View::setPresentation(std::optional<Rect> frame, std::optional<double> alpha, std::optional<Point> boundsOrigin) {
-    damageVisualExtent();
+    const Point originBefore = presentationBoundsOrigin();
+    const bool scrollsOnly = scrollsByMovingContent() && frame.value_or(View::frame()) == presentationFrame() &&
+                             alpha.value_or(alpha_) == presentationAlpha();
+    if (!scrollsOnly) damageVisualExtent();
     presentationFrame_ = frame;
     presentationAlpha_ = alpha;
     presentationBoundsOrigin_ = boundsOrigin;
-    damageVisualExtent();
+    if (scrollsOnly) shownBoundsOriginChanged(originBefore);
+    else damageVisualExtent();
+}
+
+bool View::scrollsByMovingContent() const {
+    return superview_ && layer_.masksToBounds() && layer_.cornerRadius() == 0 && !drawsInTiles_;
+}
+
+void View::shownBoundsOriginChanged(Point originBefore) {
+    if (presentationBoundsOrigin() == originBefore) return;
+    if (Window* root = window()) root->addContentScroll(*this, originBefore);
 }
 
 Responder* View::nextResponder() const {
