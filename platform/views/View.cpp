@@ -60,7 +60,9 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
-    if (frame == this->frame()) return;
+    // The frame is kept as a centre and a size; a frame made from them may
+    // differ from the one given in the last bit, so both are compared.
+    if (frame == this->frame() || (frame.center() == center_ && frame.size == bounds_.size)) return;
     Rect old = presentationFrame();
     const Size oldSize = bounds_.size;
     bool resized = frame.size != oldSize;

@@ -217,13 +217,17 @@ std::vector<ScrollCase> cases() {
          {{[](Scene& s) { s.table->scrollToRowAtIndexPath({1, 20}, ui::TableView::ScrollPosition::Middle, true); }}}},
         {"RowsChangeInScrollFrames",
          {{[](Scene& s) {
-               s.table->cellForRowAtIndexPath({0, 3})->textLabel()->setText("changed before the scroll");
-               s.scrollBy(20);
-           }},
+               // Farther than a row, so the old text moves clear of the row's
+               // damage, to where nothing above the table lies.
+               s.table->cellForRowAtIndexPath({0, 6})->textLabel()->setText("changed before the scroll");
+               s.scrollBy(60);
+           },
+           kMoves},
           {[](Scene& s) {
-               s.scrollBy(20);
+               s.scrollBy(60);
                s.table->cellForRowAtIndexPath({0, 5})->textLabel()->setText("changed after the scroll");
-           }},
+           },
+           kMoves},
           {[](Scene& s) {
                s.fixture->sections[0].title = "Renamed";
                s.table->reloadData();
@@ -311,6 +315,73 @@ std::vector<ScrollRepaintCase> atScalesTwoAndThree() {
 INSTANTIATE_TEST_SUITE_P(Scrolls, ScrollRepaintTest, ::testing::ValuesIn(atScalesTwoAndThree()),
                          [](const ::testing::TestParamInfo<ScrollRepaintCase>& info) {
                              return info.param.scroll.name + "_Scale" + std::to_string(static_cast<int>(info.param.scale));
+                         });
+
+// A whole-pixel scroll step of a table with nothing above it paints the strip
+// that came into view and the pixels its fractional edges cover in part,
+// nothing more; the moved pixels are reported with the painted ones, and
+// after all the steps the screen is what a full repaint gives.
+struct StripCase {
+    double scale;
+    int step;  // device pixels
+};
+
+class ScrollStripTest : public test::ToolkitTest, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(ScrollStripTest, AWholePixelStepPaintsTheStripThatCameIntoView) {
+    const auto [scale, step] = GetParam();
+    ToolkitEnvironment::configureScreen(ToolkitEnvironment::kScreenSize, scale);
+    ui::Screen& screen = ui::Screen::mainScreen();
+    auto window = ToolkitEnvironment::makeScreenWindow();
+    window->setBackgroundColor(Color(0.9, 0.95, 1, 1));
+    auto table = ui::TableView::create({10.25, 30.5, 350, 560.3});
+    window->addSubview(table);
+    auto fixture = test::TableFixture::uniform({40}, 47.3);
+    fixture->attach(*table);
+    table->setContentOffset({0, 100});
+    screen.displayAll();
+    screen.takeRepaintedPixels();
+    auto first = screen.snapshot();
+
+    // The table's pixels, those it covers in part included.
+    const double left = std::floor(10.25 * scale), right = std::ceil(360.25 * scale);
+    const double top = std::floor(30.5 * scale), bottom = std::ceil(590.8 * scale);
+    const double strip = (right - left) * std::abs(step);
+    const double edges = 2 * (right - left) + 2 * (bottom - top);
+    for (int frame = 0; frame < 6; ++frame) {
+        auto before = screen.snapshot();
+        // Offsets made afresh, not summed, lie on the pixel grid.
+        table->setContentOffset({0, 100 + (frame + 1) * step / scale});
+        const long painted = runFrame();
+        EXPECT_GE(painted, strip) << "frame " << frame;
+        EXPECT_LE(painted, strip + edges) << "frame " << frame << ": more than the strip and the edges";
+        // Every pixel that changed lies in what the window backend uploads.
+        const auto box = screen.takeRepaintedPixels();
+        ASSERT_TRUE(box) << "frame " << frame;
+        auto after = screen.snapshot();
+        long outside = 0;
+        for (int y = 0; y < after->pixelHeight(); ++y)
+            for (int x = 0; x < after->pixelWidth(); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * after->pixelWidth() + x;
+                const bool in = x >= box->x && x < box->x + box->width && y >= box->y && y < box->y + box->height;
+                if (!in && after->pixels()[i] != before->pixels()[i]) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << "frame " << frame << ": changed pixels outside the reported box";
+    }
+    auto partial = screen.snapshot();
+    screen.displayAll();
+    auto full = screen.snapshot();
+    EXPECT_GT(test::differingPixels(*first, *full), 0);
+    EXPECT_EQ(test::differingPixels(*partial, *full), 0)
+        << "after the steps the screen differs from a full repaint; first at " << test::firstDifference(*partial, *full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ScrollStripTest,
+                         ::testing::Values(StripCase{2, 20}, StripCase{3, 30}, StripCase{2, 1}, StripCase{3, 1},
+                                           StripCase{2, -14}, StripCase{3, -60}),
+                         [](const ::testing::TestParamInfo<StripCase>& info) {
+                             return "Scale" + std::to_string(static_cast<int>(info.param.scale)) + "Step" +
+                                    std::to_string(info.index);
                          });
 
 }  // namespace
