@@ -13,6 +13,7 @@
 #include "platform/views/Animator.h"
 #include "platform/views/ContentScrollMove.h"
 #include "platform/views/Keyboard.h"
+#include "platform/views/OpaqueCover.h"
 #include "platform/views/Window.h"
 
 namespace ui {
@@ -213,11 +214,21 @@ long Screen::paintRegion(const cairo_region_t* region) {
         cairo_t* cr = cairo_create(surface_);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
         cairo_scale(cr, scale_, scale_);
         GraphicsContext context(cr);
-        for (auto& window : windows_) window->paint(context);
+        // Painting starts at the topmost window that covers the rectangle
+        // with opaque paint; black shows where none paints.
+        const Rect rect(r.x / scale_, r.y / scale_, r.width / scale_, r.height / scale_);
+        OpaqueCover cover(context);
+        std::size_t first = windows_.size();
+        while (first > 0 && !cover.covers(*windows_[first - 1], rect)) --first;
+        if (first > 0) {
+            --first;
+        } else {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        for (std::size_t i = first; i < windows_.size(); ++i) windows_[i]->paint(context);
         cairo_destroy(cr);
     }
     if (pixels > 0) cairo_surface_flush(surface_);

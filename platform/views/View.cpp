@@ -8,6 +8,7 @@
 #include "platform/controllers/ViewController.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/views/Animator.h"
+#include "platform/views/OpaqueCover.h"
 #include "platform/views/Window.h"
 
 namespace ui {
@@ -401,8 +402,12 @@ void View::paintContents(GraphicsContext& context) const {
     Rect dirty = context.clipBounds();
     if (!dirty.isEmpty()) {
         if (dirty.intersects(shown)) drawContent(context, shown, dirty.intersection(shown));
-        for (const auto& subview : subviews_)
-            if (subview->paintedExtent().intersects(dirty)) subview->paint(context);
+        // A subview that later opaque ones paint over is not painted.
+        OpaqueCover cover(context);
+        for (std::size_t i = 0; i < subviews_.size(); ++i) {
+            const Rect extent = subviews_[i]->paintedExtent();
+            if (extent.intersects(dirty) && !cover.hidesUnder(extent, subviews_, i + 1)) subviews_[i]->paint(context);
+        }
     }
     context.restoreGState();
     const double border = layer_.borderWidth();
