@@ -14,8 +14,10 @@
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Window.h"
 #include "support/Finger.h"
 #include "support/TableFixture.h"
@@ -42,13 +44,14 @@ std::shared_ptr<ui::Label> label(const Rect& frame, const std::string& text) {
 
 // A table at a fractional place inside a holder, with titled sections, rows
 // with check marks, a refresh control and a header that scrolls sideways; an
-// opaque bar over its top, a translucent one over its bottom, and a small
-// window above it all.
+// opaque bar with a text field over its top, a translucent one over its
+// bottom, and a small window above it all.
 struct Scene {
     std::shared_ptr<ui::Window> window, above;
     std::shared_ptr<ui::View> holder, topBar, bottomBar;
     std::shared_ptr<ui::TableView> table;
     std::shared_ptr<ui::ScrollView> header;
+    std::shared_ptr<ui::TextField> field;
     std::shared_ptr<test::TableFixture> fixture;
     std::unique_ptr<test::Finger> finger;
 
@@ -80,6 +83,9 @@ struct Scene {
 
         topBar = coloured({0, 0, 375, 64.5}, Color(0.46, 0.43, 0.81, 1));
         topBar->addSubview(label({120, 20, 140, 30}, "Over the top"));
+        field = std::make_shared<ui::TextField>(Rect{10, 20, 100, 30});
+        field->setBackgroundColor(Color::whiteColor());
+        topBar->addSubview(field);
         window->addSubview(topBar);
         bottomBar = coloured({0, 530.3, 375, 44}, Color(0.97, 0.97, 0.97, 0.85));
         auto button = coloured({300, 7, 60, 30}, Color(0.18, 0.72, 0.55, 1));
@@ -292,6 +298,22 @@ std::vector<ScrollCase> cases() {
                s.scrollBy(20);
            }},
           scrollBy(20, kMoves)}},
+        {"KeyboardOverTheTable",
+         {{[](Scene& s) {
+               s.field->becomeFirstResponder();
+               EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+           }},
+          scrollBy(20, false),
+          scrollBy(-33, false),
+          {[](Scene& s) {
+               ui::Screen::mainScreen().resize({375, 620});
+               s.scrollBy(15);
+           }},
+          {[](Scene& s) {
+               s.field->resignFirstResponder();
+               s.scrollBy(10);
+           }},
+          scrollBy(10, kMoves)}},
         {"ScreenResizesWhileScrolling",
          {{[](Scene& s) {
                ui::Screen::mainScreen().resize({375, 600});
