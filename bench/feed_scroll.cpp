@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,29 +111,34 @@ TableScreen finishedSketchScreen(double scale) {
     auto finished = std::dynamic_pointer_cast<FinishedSketchViewController>(
         board->instantiateViewControllerWithIdentifier("finishedViewController"));
     finished->image = ui::Image::imageNamed("logo@2x.png");
-    return TableScreen({std::make_shared<ui::ViewController>(), finished}, [finished] { return finished->tableView(); });
+    return TableScreen({std::make_shared<ui::ViewController>(), finished},
+                       [finished] { return finished->tableView(); });
 }
 
-double fullRepaintSeconds() {
-    return secondsPerCall([] {
-        ui::Screen::mainScreen().displayAll();
-        benchmark::DoNotOptimize(ui::Screen::mainScreen().surface());
-        benchmark::ClobberMemory();
-    });
+void repaintAll() {
+    ui::Screen::mainScreen().displayAll();
+    benchmark::DoNotOptimize(ui::Screen::mainScreen().surface());
+    benchmark::ClobberMemory();
+}
+
+// Runs `work` once an iteration; returns the wall-clock seconds an iteration
+// took, measured as the reference is.
+double secondsPerIteration(benchmark::State& state, const std::function<void()>& work) {
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state) work();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return seconds / static_cast<double>(state.iterations());
 }
 
 // Scroll frames of `screen`; the counter vsFullRepaint is a frame's time over
 // a full repaint's.
 void measureScrollFrames(benchmark::State& state, TableScreen& screen) {
-    const double fullRepaint = fullRepaintSeconds();
+    const double fullRepaint = secondsPerCall(repaintAll);
     long pixels = 0;
-    const auto began = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    const double frame = secondsPerIteration(state, [&] {
         pixels = screen.scrollFrame();
         benchmark::DoNotOptimize(pixels);
-    }
-    const double frame =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / static_cast<double>(state.iterations());
+    });
     state.counters["pixels"] = static_cast<double>(pixels);
     state.counters["vsFullRepaint"] = frame / fullRepaint;
 }
@@ -158,15 +164,7 @@ void BM_FeedFullRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     });
-    const auto began = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        ui::Screen::mainScreen().displayAll();
-        benchmark::DoNotOptimize(ui::Screen::mainScreen().surface());
-        benchmark::ClobberMemory();
-    }
-    const double repaint =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / static_cast<double>(state.iterations());
-    state.counters["vsScreenFill"] = repaint / fill;
+    state.counters["vsScreenFill"] = secondsPerIteration(state, repaintAll) / fill;
 }
 
 BENCHMARK(BM_FeedScrollFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

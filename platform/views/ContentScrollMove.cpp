@@ -165,7 +165,8 @@ void ContentScrollMove::addDamage(cairo_region_t* damage, const cairo_region_t* 
     for (int i = 0, n = cairo_region_num_rectangles(moved); i < n; ++i) {
         cairo_rectangle_int_t rect;
         cairo_region_get_rectangle(moved, i, &rect);
-        const cairo_rectangle_int_t wide = cairoRect(across({rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}));
+        const PixelBox box{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+        const cairo_rectangle_int_t wide = cairoRect(across(box));
         cairo_region_union_rectangle(damage, &wide);
     }
     cairo_region_destroy(moved);
@@ -186,7 +187,8 @@ void ContentScrollMove::moveIn(cairo_surface_t* surface) const {
     auto row = [&](int y) {
         unsigned char* to = data + static_cast<std::ptrdiff_t>(y) * stride +
                             static_cast<std::ptrdiff_t>(destination_.x0) * 4;
-        const unsigned char* from = to - static_cast<std::ptrdiff_t>(dy_) * stride - static_cast<std::ptrdiff_t>(dx_) * 4;
+        const unsigned char* from =
+            to - static_cast<std::ptrdiff_t>(dy_) * stride - static_cast<std::ptrdiff_t>(dx_) * 4;
         std::memmove(to, from, rowBytes);
     };
     // Rows are copied in the order that reads each before it is written.

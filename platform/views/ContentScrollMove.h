@@ -31,8 +31,9 @@ struct PixelBox {
 // paints moves whole with its content), lies in no rounded mask and is shown
 // at its model size, and its content moves by a whole number of device
 // pixels along one axis, with both bounds origins on the pixel grid (so the
-// pixels of the content in both places come out the same). Only pixels that lie wholly
-// inside the view's visible part, within its border, are moved or read.
+// pixels of the content in both places come out the same). Only pixels that
+// lie wholly inside the view's visible part, within its border, are moved or
+// read.
 class ContentScrollMove {
 public:
     // The move for `scroll`, a scroll of a view in `windows[windowIndex]`
@@ -41,7 +42,8 @@ public:
     // exact; a move of nothing when the screen already shows the origin.
     static std::optional<ContentScrollMove> plan(const Window::ContentScroll& scroll,
                                                  const std::vector<std::shared_ptr<Window>>& windows,
-                                                 std::size_t windowIndex, double scale, int pixelWidth, int pixelHeight);
+                                                 std::size_t windowIndex, double scale, int pixelWidth,
+                                                 int pixelHeight);
     // What a scroll that is not moved repaints instead (screen points): the
     // part of the view on show before and now.
     static std::vector<Rect> damageInstead(const Window::ContentScroll& scroll, const Window& window);

@@ -118,8 +118,11 @@ long Screen::displayIfNeeded() {
         const bool apart = move && std::none_of(moves.begin(), moves.end(), [&](const PlannedMove& other) {
                                return other.move.area().intersects(move->area());
                            });
-        if (apart) moves.push_back({*move, index, &scroll});
-        else for (const Rect& r : ContentScrollMove::damageInstead(scroll, *windows_[index])) repaintsInstead.push_back(r);
+        if (apart) {
+            moves.push_back({*move, index, &scroll});
+            continue;
+        }
+        for (const Rect& r : ContentScrollMove::damageInstead(scroll, *windows_[index])) repaintsInstead.push_back(r);
     }
     std::vector<Rect> all = repaintsInstead;
     for (const auto& rects : damage) all.insert(all.end(), rects.begin(), rects.end());

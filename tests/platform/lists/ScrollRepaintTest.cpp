@@ -79,7 +79,8 @@ struct Scene {
         }
         table->setTableHeaderView(header);
         table->layoutIfNeeded();
-        for (const auto& cell : table->visibleCells()) cell->setAccessoryType(ui::TableViewCell::AccessoryType::Checkmark);
+        for (const auto& cell : table->visibleCells())
+            cell->setAccessoryType(ui::TableViewCell::AccessoryType::Checkmark);
 
         topBar = coloured({0, 0, 375, 64.5}, Color(0.46, 0.43, 0.81, 1));
         topBar->addSubview(label({120, 20, 140, 30}, "Over the top"));
@@ -102,8 +103,8 @@ struct Scene {
         finger = std::make_unique<test::Finger>(window);
     }
 
-    // `p` of the table's visible part (its own space less the offset) in
-    // window space.
+    // The point (x, y) of the table's part on show, measured from its
+    // top-left corner, in window space.
     Point at(double x, double y) const { return test::inWindow(*table, {x, table->contentOffset().y + y}); }
     void scrollBy(double dy) const {
         const Point offset = table->contentOffset();
@@ -336,7 +337,8 @@ std::vector<ScrollRepaintCase> atScalesTwoAndThree() {
 
 INSTANTIATE_TEST_SUITE_P(Scrolls, ScrollRepaintTest, ::testing::ValuesIn(atScalesTwoAndThree()),
                          [](const ::testing::TestParamInfo<ScrollRepaintCase>& info) {
-                             return info.param.scroll.name + "_Scale" + std::to_string(static_cast<int>(info.param.scale));
+                             const int scale = static_cast<int>(info.param.scale);
+                             return info.param.scroll.name + "_Scale" + std::to_string(scale);
                          });
 
 // A whole-pixel scroll step of a table with nothing above it paints the strip
@@ -395,7 +397,8 @@ TEST_P(ScrollStripTest, AWholePixelStepPaintsTheStripThatCameIntoView) {
     auto full = screen.snapshot();
     EXPECT_GT(test::differingPixels(*first, *full), 0);
     EXPECT_EQ(test::differingPixels(*partial, *full), 0)
-        << "after the steps the screen differs from a full repaint; first at " << test::firstDifference(*partial, *full);
+        << "after the steps the screen differs from a full repaint; first at "
+        << test::firstDifference(*partial, *full);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ScrollStripTest,
