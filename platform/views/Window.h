@@ -63,7 +63,8 @@ public:
     // outside the scrolled view added since. What the scrolled view and its
     // subviews added since lies where their content is now, so it does not
     // move. `repaints`: the view is to be repainted rather than its pixels
-    // moved.
+    // moved. `damageCountBefore`: how many damage rectangles the window had
+    // been given when the scroll was recorded.
     struct ContentScroll {
         std::weak_ptr<const View> view;
         Point originBefore;
