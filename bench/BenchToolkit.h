@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/ApplicationClasses.h"
@@ -25,4 +27,14 @@ inline void setUpBenchToolkit(const char* program) {
     ui::registerToolkitClasses();
     registerApplicationClasses();
     ui::RunLoop::shared().setClock(std::make_shared<ui::VirtualClock>());
+}
+
+// Wall-clock seconds one call of `work` takes on average, over `calls` calls
+// after one to warm up: the reference a bench measures in its own run and
+// reports its time against.
+inline double secondsPerCall(const std::function<void()>& work, int calls = 40) {
+    work();
+    const auto began = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / calls;
 }

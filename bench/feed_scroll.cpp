@@ -1,16 +1,23 @@
-// Scrolling the feed: one frame of a 10-point scroll step (layout, new rows,
-// repaint of what changed) with every picture loaded, against a full repaint
-// of the same screen. Scale 2 and 3.
+// Scrolling tables: one frame of a 10-point scroll step (layout, new rows,
+// repaint of what changed) with every picture loaded, for the feed and for
+// the buddies table of the finished-sketch screen, each against a full
+// repaint of the same screen measured in the same run. Scale 2 and 3.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchToolkit.h"
 #include "platform/controllers/NavigationController.h"
+#include "platform/controllers/ViewController.h"
+#include "platform/graphics/Image.h"
 #include "platform/lists/TableView.h"
 #include "platform/runtime/BackgroundActivity.h"
 #include "platform/runtime/MainQueue.h"
@@ -18,6 +25,7 @@
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
 #include "screens/FeedTableViewController.h"
+#include "screens/FinishedSketchViewController.h"
 
 namespace {
 
@@ -31,24 +39,33 @@ void waitForPictures() {
     ui::RunLoop::shared().runOnce();
 }
 
-// The feed of the shipped template in a navigation stack filling a screen of
-// the given scale, every row shown once so all pictures are in the records.
-class FeedScreen {
+std::shared_ptr<ui::Storyboard> shippedTemplate(double scale) {
+    setUpBenchToolkit("bench_feed_scroll");
+    ui::Screen::mainScreen().configure({375, 667}, scale);
+    std::string error;
+    auto board = ui::Storyboard::storyboardWithName("Main", error);
+    if (!board) {
+        std::fprintf(stderr, "bench_feed_scroll: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return board;
+}
+
+// A navigation stack of `stack` (bottom first) on a window filling the
+// screen; the top screen's `table` had every row shown once, so all
+// pictures are in the records, and rests at its top.
+class TableScreen {
 public:
-    explicit FeedScreen(double scale) {
-        setUpBenchToolkit("bench_feed_scroll");
-        ui::Screen::mainScreen().configure({375, 667}, scale);
-        std::string error;
-        auto board = ui::Storyboard::storyboardWithName("Main", error);
-        if (!board) {
-            std::fprintf(stderr, "bench_feed_scroll: %s\n", error.c_str());
-            std::exit(1);
-        }
-        feed_ = std::dynamic_pointer_cast<FeedTableViewController>(board->instantiateViewControllerForScene("feed"));
+    TableScreen(const std::vector<std::shared_ptr<ui::ViewController>>& stack,
+                std::function<std::shared_ptr<ui::TableView>()> table) {
         window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
-        window_->setRootViewController(ui::NavigationController::create(feed_));
+        window_->setBackgroundColor(ui::Color::whiteColor());
+        auto navigation = ui::NavigationController::create(stack.front());
+        window_->setRootViewController(navigation);
+        for (std::size_t i = 1; i < stack.size(); ++i) navigation->pushViewController(stack[i], false);
         window_->makeKeyAndVisible();
-        table_ = feed_->tableView();
+        ui::RunLoop::shared().runOnce();
+        table_ = table();
         for (double y = 0; y <= maxOffset(); y += 300) {
             table_->setContentOffset({0, y});
             ui::RunLoop::shared().runOnce();
@@ -57,45 +74,101 @@ public:
         table_->setContentOffset({0, 0});
         waitForPictures();
     }
-    ~FeedScreen() { ui::Screen::mainScreen().removeWindow(window_.get()); }
+    ~TableScreen() { ui::Screen::mainScreen().removeWindow(window_.get()); }
+    TableScreen(const TableScreen&) = delete;
+    TableScreen& operator=(const TableScreen&) = delete;
 
-    double maxOffset() const { return table_->contentSize().height - table_->bounds().height(); }
-    ui::TableView& table() { return *table_; }
+    // One frame of a 10-point scroll step, down to the last row and back up.
+    // Returns the pixels repainted.
+    long scrollFrame() {
+        double y = table_->contentOffset().y + step_;
+        if (y > maxOffset() || y < 0) {
+            step_ = -step_;
+            y += 2 * step_;
+        }
+        table_->setContentOffset({0, y});
+        return ui::RunLoop::shared().runOnce();
+    }
 
 private:
-    std::shared_ptr<FeedTableViewController> feed_;
+    double maxOffset() const { return table_->contentSize().height - table_->bounds().height(); }
+
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::TableView> table_;
+    double step_ = 10;
 };
 
-void BM_FeedScrollFrame(benchmark::State& state) {
-    FeedScreen screen(static_cast<double>(state.range(0)));
-    double step = 10;
-    long pixels = 0;
-    for (auto _ : state) {
-        // Down to the last row and back up, 10 points a frame.
-        double y = screen.table().contentOffset().y + step;
-        if (y > screen.maxOffset() || y < 0) {
-            step = -step;
-            y += 2 * step;
-        }
-        screen.table().setContentOffset({0, y});
-        pixels = ui::RunLoop::shared().runOnce();
-        benchmark::DoNotOptimize(pixels);
-    }
-    state.counters["pixels"] = static_cast<double>(pixels);
+TableScreen feedScreen(double scale) {
+    auto board = shippedTemplate(scale);
+    auto feed = std::dynamic_pointer_cast<FeedTableViewController>(board->instantiateViewControllerForScene("feed"));
+    return TableScreen({feed}, [feed] { return feed->tableView(); });
 }
 
+// The finished-sketch screen above a plain first screen, as the end of a
+// turn shows it, with a drawing of the screen's width.
+TableScreen finishedSketchScreen(double scale) {
+    auto board = shippedTemplate(scale);
+    auto finished = std::dynamic_pointer_cast<FinishedSketchViewController>(
+        board->instantiateViewControllerWithIdentifier("finishedViewController"));
+    finished->image = ui::Image::imageNamed("logo@2x.png");
+    return TableScreen({std::make_shared<ui::ViewController>(), finished},
+                       [finished] { return finished->tableView(); });
+}
+
+void repaintAll() {
+    ui::Screen::mainScreen().displayAll();
+    benchmark::DoNotOptimize(ui::Screen::mainScreen().surface());
+    benchmark::ClobberMemory();
+}
+
+// Runs `work` once an iteration; returns the wall-clock seconds an iteration
+// took, measured as the reference is.
+double secondsPerIteration(benchmark::State& state, const std::function<void()>& work) {
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state) work();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return seconds / static_cast<double>(state.iterations());
+}
+
+// Scroll frames of `screen`; the counter vsFullRepaint is a frame's time over
+// a full repaint's.
+void measureScrollFrames(benchmark::State& state, TableScreen& screen) {
+    const double fullRepaint = secondsPerCall(repaintAll);
+    long pixels = 0;
+    const double frame = secondsPerIteration(state, [&] {
+        pixels = screen.scrollFrame();
+        benchmark::DoNotOptimize(pixels);
+    });
+    state.counters["pixels"] = static_cast<double>(pixels);
+    state.counters["vsFullRepaint"] = frame / fullRepaint;
+}
+
+void BM_FeedScrollFrame(benchmark::State& state) {
+    TableScreen screen = feedScreen(static_cast<double>(state.range(0)));
+    measureScrollFrames(state, screen);
+}
+
+void BM_FinishedSketchScrollFrame(benchmark::State& state) {
+    TableScreen screen = finishedSketchScreen(static_cast<double>(state.range(0)));
+    measureScrollFrames(state, screen);
+}
+
+// A full repaint; the counter vsScreenFill is its time over writing one
+// colour to as many pixels as the backing store has.
 void BM_FeedFullRepaint(benchmark::State& state) {
-    FeedScreen screen(static_cast<double>(state.range(0)));
-    for (auto _ : state) {
-        ui::Screen::mainScreen().displayAll();
-        benchmark::DoNotOptimize(ui::Screen::mainScreen().surface());
+    const double scale = static_cast<double>(state.range(0));
+    TableScreen screen = feedScreen(scale);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(375 * scale * 667 * scale));
+    const double fill = secondsPerCall([&] {
+        std::fill(pixels.begin(), pixels.end(), 0xff808080u);
+        benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
-    }
+    });
+    state.counters["vsScreenFill"] = secondsPerIteration(state, repaintAll) / fill;
 }
 
 BENCHMARK(BM_FeedScrollFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FinishedSketchScrollFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FeedFullRepaint)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

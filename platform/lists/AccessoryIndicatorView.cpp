@@ -19,6 +19,8 @@ const std::vector<Point>& outlineOf(AccessoryIndicatorView::Mark mark) {
 
 AccessoryIndicatorView::AccessoryIndicatorView(Mark mark) : View(Rect({0, 0}, sizeOf(mark))), mark_(mark) {
     setUserInteractionEnabled(false);
+    // Antialiased outlines come out a step different where a clip cuts them.
+    setDrawsInTiles(true);
 }
 
 Size AccessoryIndicatorView::sizeOf(Mark mark) { return mark == Mark::Disclosure ? Size{8, 13} : Size{14, 11}; }

@@ -6,7 +6,8 @@ namespace ui {
 
 // The mark a table row shows at its right edge for its accessory type: a
 // grey chevron (disclosure indicator) or a check mark in the tint colour.
-// Both are filled outlines, so a partial repaint gives the same pixels.
+// Both are filled outlines, drawn in tiles, so a partial repaint gives the
+// same pixels wherever its damage cuts them.
 class AccessoryIndicatorView : public View {
 public:
     enum class Mark { Disclosure, Checkmark };

@@ -10,7 +10,9 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/views/Animator.h"
+#include "platform/views/ContentScrollMove.h"
 #include "platform/views/Keyboard.h"
+#include "platform/views/OpaqueCover.h"
 #include "platform/views/Window.h"
 
 namespace ui {
@@ -64,10 +66,15 @@ void Screen::addWindow(const std::shared_ptr<Window>& window) {
 void Screen::removeWindow(const Window* window) {
     auto found = std::find_if(windows_.begin(), windows_.end(), [&](auto& w) { return w.get() == window; });
     if (found == windows_.end()) return;
-    Rect frame = (*found)->frame();
-    windows_.erase(found);
     // What the window covered shows what lies below it.
-    for (auto& below : windows_) below->addDamage(frame);
+    windowUncovered(**found, (*found)->frame());
+    windows_.erase(found);
+}
+
+void Screen::windowUncovered(const Window& window, const Rect& rect) {
+    auto at = std::find_if(windows_.begin(), windows_.end(), [&](auto& w) { return w.get() == &window; });
+    for (auto below = windows_.begin(); at != windows_.end() && below != at; ++below)
+        (*below)->addDamage(rect.offsetBy(-(*below)->frame().minX(), -(*below)->frame().minY()));
 }
 
 std::shared_ptr<Window> Screen::keyWindow() const {
@@ -85,17 +92,57 @@ std::shared_ptr<Window> Screen::windowForTouchAt(Point point) const {
 }
 
 long Screen::displayIfNeeded() {
-    std::vector<Rect> rects;
-    for (auto& window : windows_) {
+    // Damage of each window, screen points.
+    std::vector<std::vector<Rect>> damage(windows_.size());
+    std::vector<std::pair<std::size_t, Window::ContentScroll>> scrolls;
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        auto& window = windows_[i];
         window->layoutIfNeeded();
-        auto damage = window->takeDamage();
         Rect frame = window->frame();
-        for (auto& r : damage) rects.push_back(r.offsetBy(frame.minX(), frame.minY()));
+        for (auto& r : window->takeDamage()) damage[i].push_back(r.offsetBy(frame.minX(), frame.minY()));
+        for (auto& scroll : window->takeContentScrolls()) scrolls.emplace_back(i, std::move(scroll));
     }
-    if (rects.empty() || !surface_) return 0;
-    paintRects(rects);
-    long pixels = 0;
-    for (auto& r : rects) pixels += static_cast<long>(r.width() * scale_ * r.height() * scale_);
+    if (!surface_ || (scrolls.empty() && std::all_of(damage.begin(), damage.end(), [](auto& d) { return d.empty(); })))
+        return 0;
+    const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
+    struct PlannedMove {
+        ContentScrollMove move;
+        std::size_t window;
+        const Window::ContentScroll* scroll;
+    };
+    std::vector<PlannedMove> moves;
+    std::vector<Rect> repaintsInstead;
+    for (const auto& [index, scroll] : scrolls) {
+        auto move = ContentScrollMove::plan(scroll, windows_, index, scale_, width, height);
+        // Moves keep apart, so none reads pixels another one wrote.
+        const bool apart = move && std::none_of(moves.begin(), moves.end(), [&](const PlannedMove& other) {
+                               return other.move.area().intersects(move->area());
+                           });
+        if (apart) {
+            moves.push_back({*move, index, &scroll});
+            continue;
+        }
+        for (const Rect& r : ContentScrollMove::damageInstead(scroll, *windows_[index])) repaintsInstead.push_back(r);
+    }
+    std::vector<Rect> all = repaintsInstead;
+    for (const auto& rects : damage) all.insert(all.end(), rects.begin(), rects.end());
+    cairo_region_t* region = pixelRegion(all);
+    for (const auto& planned : moves) {
+        // Damage on the pixels that move: what other windows and scrolls
+        // added, and what the scrolled view's window had where things were.
+        std::vector<Rect> stale = repaintsInstead;
+        for (std::size_t i = 0; i < damage.size(); ++i)
+            if (i != planned.window) stale.insert(stale.end(), damage[i].begin(), damage[i].end());
+        const Rect frame = windows_[planned.window]->frame();
+        for (const Rect& r : planned.scroll->damageWhereItWas) stale.push_back(r.offsetBy(frame.minX(), frame.minY()));
+        cairo_region_t* staleRegion = pixelRegion(stale);
+        planned.move.addDamage(region, staleRegion);
+        cairo_region_destroy(staleRegion);
+        planned.move.moveIn(surface_);
+        noteRepainted(planned.move.destination());
+    }
+    const long pixels = paintRegion(region);
+    cairo_region_destroy(region);
     return pixels;
 }
 
@@ -103,14 +150,29 @@ void Screen::displayAll() {
     for (auto& window : windows_) {
         window->layoutIfNeeded();
         window->takeDamage();
+        // What the scrolls moved is painted where it is now.
+        window->takeContentScrolls();
     }
-    paintRects({bounds()});
+    if (!surface_) return;
+    cairo_region_t* all = pixelRegion({bounds()});
+    paintRegion(all);
+    cairo_region_destroy(all);
 }
 
-void Screen::displayRect(const Rect& rect) { paintRects({rect}); }
-
-void Screen::paintRects(const std::vector<Rect>& rects) {
+void Screen::displayRect(const Rect& rect) {
+    // The rectangle shows the content where it is now, so pending scrolls
+    // repaint instead of moving pixels that may lie in it.
+    for (auto& window : windows_)
+        for (const auto& scroll : window->takeContentScrolls())
+            for (const Rect& r : ContentScrollMove::damageInstead(scroll, *window))
+                window->addDamage(r.offsetBy(-window->frame().minX(), -window->frame().minY()));
     if (!surface_) return;
+    cairo_region_t* region = pixelRegion({rect});
+    paintRegion(region);
+    cairo_region_destroy(region);
+}
+
+cairo_region_t* Screen::pixelRegion(const std::vector<Rect>& rects) const {
     const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
     // Damage is rounded out to whole pixels, so a partial repaint touches
     // exactly the pixels a full repaint would give there.
@@ -125,29 +187,47 @@ void Screen::paintRects(const std::vector<Rect>& rects) {
             cairo_region_union_rectangle(region, &pixelRect);
         }
     }
-    if (cairo_region_is_empty(region)) {
-        cairo_region_destroy(region);
-        return;
-    }
+    return region;
+}
+
+void Screen::noteRepainted(const PixelBox& box) {
+    if (box.isEmpty()) return;
+    const cairo_rectangle_int_t rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    cairo_region_union_rectangle(repainted_, &rect);
+}
+
+long Screen::paintRegion(const cairo_region_t* region) {
+    long pixels = 0;
     // Each rectangle is painted on its own with a plain rectangular clip:
     // Cairo composites through a single pixel-aligned rectangle exactly as it
     // does unclipped, which a clip of several rectangles does not guarantee.
     for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
         cairo_rectangle_int_t r;
         cairo_region_get_rectangle(region, i, &r);
+        noteRepainted({r.x, r.y, r.x + r.width, r.y + r.height});
+        pixels += static_cast<long>(r.width) * r.height;
         cairo_t* cr = cairo_create(surface_);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
         cairo_scale(cr, scale_, scale_);
         GraphicsContext context(cr);
-        for (auto& window : windows_) window->paint(context);
+        // Painting starts at the topmost window that covers the rectangle
+        // with opaque paint; black shows where none paints.
+        const Rect rect(r.x / scale_, r.y / scale_, r.width / scale_, r.height / scale_);
+        OpaqueCover cover(context);
+        std::size_t first = windows_.size();
+        while (first > 0 && !cover.covers(*windows_[first - 1], rect)) --first;
+        if (first > 0) {
+            --first;
+        } else {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        for (std::size_t i = first; i < windows_.size(); ++i) windows_[i]->paint(context);
         cairo_destroy(cr);
     }
-    cairo_region_union(repainted_, region);
-    cairo_region_destroy(region);
-    cairo_surface_flush(surface_);
+    if (pixels > 0) cairo_surface_flush(surface_);
+    return pixels;
 }
 
 std::vector<Screen::PixelRect> Screen::takeRepaintedPixels() {

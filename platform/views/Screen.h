@@ -13,6 +13,7 @@ namespace ui {
 
 class Image;
 class Window;
+struct PixelBox;
 
 // The device screen: its size in points, its scale (pixels per point) and
 // the backing store its windows are painted into. Each frame only the damaged
@@ -39,11 +40,16 @@ public:
     void removeWindow(const Window* window);
     const std::vector<std::shared_ptr<Window>>& windows() const { return windows_; }
     std::shared_ptr<Window> keyWindow() const;
+    // Toolkit use: `window` no longer shows over `rect` (screen space), so
+    // the windows below it repaint there.
+    void windowUncovered(const Window& window, const Rect& rect);
     // The topmost window that takes a touch at `point` (screen points).
     std::shared_ptr<Window> windowForTouchAt(Point point) const;
 
-    // Repaints what the windows marked as damaged. Returns the number of
-    // pixels repainted (0 when nothing was damaged).
+    // Repaints what the windows marked as damaged; the pixels of views that
+    // scrolled are moved where that is exact, and only what came into view
+    // (and what lies above them) is painted. Returns the number of pixels
+    // painted (0 when nothing was damaged); moved pixels do not count.
     long displayIfNeeded();
     // Frame handler: ticks the animator to `now`, then displayIfNeeded.
     long displayFrame(double now) override;
@@ -52,9 +58,9 @@ public:
     void displayAll();
     // Toolkit use: repaint exactly `rect` (screen points, rounded out to pixels).
     void displayRect(const Rect& rect);
-    // The device pixels repainted since the last call, as rectangles that do
-    // not overlap (x, y, width, height in pixels); none when nothing was. The
-    // window backend sends just these to the display.
+    // The device pixels repainted or moved since the last call, as
+    // rectangles that do not overlap (x, y, width, height in pixels); none
+    // when nothing was. The window backend sends just these to the display.
     struct PixelRect {
         int x = 0, y = 0, width = 0, height = 0;
         bool operator==(const PixelRect&) const = default;
@@ -68,7 +74,13 @@ public:
 
 private:
     Screen();
-    void paintRects(const std::vector<Rect>& rects);
+    // The device pixels `rects` (screen points) touch, within the backing store.
+    cairo_region_t* pixelRegion(const std::vector<Rect>& rects) const;
+    // Paints the windows over `region` (device pixels), one rectangle at a
+    // time. Returns the number of pixels painted.
+    long paintRegion(const cairo_region_t* region);
+    // Adds `box` to the pixels repainted since takeRepaintedPixels.
+    void noteRepainted(const PixelBox& box);
     Size size_{375, 667};
     double scale_ = 2;
     cairo_surface_t* surface_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/controllers/ViewController.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/views/Animator.h"
+#include "platform/views/OpaqueCover.h"
 #include "platform/views/Window.h"
 
 namespace ui {
@@ -60,7 +61,9 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
-    if (frame == this->frame()) return;
+    // The frame is kept as a centre and a size; a frame made from them may
+    // differ from the one given in the last bit, so both are compared.
+    if (frame == this->frame() || (frame.center() == center_ && frame.size == bounds_.size)) return;
     Rect old = presentationFrame();
     const Size oldSize = bounds_.size;
     bool resized = frame.size != oldSize;
@@ -80,10 +83,18 @@ void View::setBounds(const Rect& bounds) {
     if (bounds == bounds_) return;
     Rect frameNow = frame();
     Point oldOrigin = presentationBoundsOrigin();
-    damageVisualExtent();
     const Size oldSize = bounds_.size;
     bool resized = bounds.size != oldSize;
     bool moved = bounds.origin != bounds_.origin;
+    if (!resized && scrollsByMovingContent()) {
+        // Told first, an animation keeps the old origin on show throughout,
+        // so the window hears only of what the screen shows.
+        Animator::shared().viewBoundsOriginChanged(*this, oldOrigin);
+        bounds_ = bounds;
+        shownBoundsOriginChanged(oldOrigin);
+        return;
+    }
+    damageVisualExtent();
     const Rect oldFrame = presentationFrame();
     bounds_ = bounds;
     // The centre stays; the frame grows or shrinks around it.
@@ -286,17 +297,22 @@ void View::setDrawsInTiles(bool drawsInTiles) {
     setNeedsDisplay();
 }
 
-void View::addDamageInRect(const Rect& rect, Window& root) {
-    // Damage follows what is on screen, so it uses the presentation frames.
+Rect View::convertRectToWindowAsShown(const Rect& rect) const {
     Rect r = rect;
     for (const View* v = this; v->superview_; v = v->superview_) {
         Rect f = v->presentationFrame();
         Point origin = v->presentationBoundsOrigin();
         r = r.offsetBy(f.minX() - origin.x, f.minY() - origin.y);
         if (v->layer_.masksToBounds()) r = r.intersection(f);
-        if (r.isEmpty()) return;
+        if (r.isEmpty()) return {};
     }
-    root.addDamage(r);
+    return r;
+}
+
+void View::addDamageInRect(const Rect& rect, Window& root) {
+    // Damage follows what is on screen, so it uses the presentation frames.
+    const Rect r = convertRectToWindowAsShown(rect);
+    if (!r.isEmpty()) root.addDamage(r, *this);
 }
 
 Rect View::roundedOutToTiles(const Rect& rect, const Window& root) const {
@@ -386,8 +402,12 @@ void View::paintContents(GraphicsContext& context) const {
     Rect dirty = context.clipBounds();
     if (!dirty.isEmpty()) {
         if (dirty.intersects(shown)) drawContent(context, shown, dirty.intersection(shown));
-        for (const auto& subview : subviews_)
-            if (subview->paintedExtent().intersects(dirty)) subview->paint(context);
+        // A subview that later opaque ones paint over is not painted.
+        OpaqueCover cover(context);
+        for (std::size_t i = 0; i < subviews_.size(); ++i) {
+            const Rect extent = subviews_[i]->paintedExtent();
+            if (extent.intersects(dirty) && !cover.hidesUnder(extent, subviews_, i + 1)) subviews_[i]->paint(context);
+        }
     }
     context.restoreGState();
     const double border = layer_.borderWidth();
@@ -459,11 +479,24 @@ double View::presentationAlpha() const { return presentationAlpha_.value_or(alph
 Point View::presentationBoundsOrigin() const { return presentationBoundsOrigin_.value_or(bounds_.origin); }
 
 void View::setPresentation(std::optional<Rect> frame, std::optional<double> alpha, std::optional<Point> boundsOrigin) {
-    damageVisualExtent();
+    const Point originBefore = presentationBoundsOrigin();
+    const bool scrollsOnly = scrollsByMovingContent() && frame.value_or(View::frame()) == presentationFrame() &&
+                             alpha.value_or(alpha_) == presentationAlpha();
+    if (!scrollsOnly) damageVisualExtent();
     presentationFrame_ = frame;
     presentationAlpha_ = alpha;
     presentationBoundsOrigin_ = boundsOrigin;
-    damageVisualExtent();
+    if (scrollsOnly) shownBoundsOriginChanged(originBefore);
+    else damageVisualExtent();
+}
+
+bool View::scrollsByMovingContent() const {
+    return superview_ && layer_.masksToBounds() && layer_.cornerRadius() == 0 && !drawsInTiles_;
+}
+
+void View::shownBoundsOriginChanged(Point originBefore) {
+    if (presentationBoundsOrigin() == originBefore) return;
+    if (Window* root = window()) root->addContentScroll(*this, originBefore);
 }
 
 Responder* View::nextResponder() const {

@@ -111,6 +111,10 @@ public:
     Point convertPointFromView(Point point, const View* view) const;
     Rect convertRectToView(const Rect& rect, const View* view) const;
     Rect convertRectFromView(const Rect& rect, const View* view) const;
+    // `rect` (own space) in window space as it is on screen now (the
+    // presentation geometry), cut by the masks of this view and of the views
+    // it lies in; empty when they leave none of it on show.
+    Rect convertRectToWindowAsShown(const Rect& rect) const;
 
     // Hit testing; `point` is in this view's own space. Hidden views, views
     // with alpha below 0.01 and views that take no interaction are skipped;
@@ -152,6 +156,13 @@ public:
     void paint(GraphicsContext& context) const;
     // Toolkit use: paints the content, subviews and border in own space.
     void paintContents(GraphicsContext& context) const;
+    // The extent this view's tree paints, in the superview's space.
+    Rect paintedExtent() const;
+    // Whether a change of the bounds origin alone moves everything this view
+    // paints but its background, which stays put: it is in a superview,
+    // masks its subviews to square bounds and does not draw in tiles (their
+    // grid is fixed to the frame). The screen may then move its pixels.
+    bool scrollsByMovingContent() const;
 
     // Layout: setNeedsLayout marks, layoutIfNeeded runs layoutSubviews for
     // marked views of this subtree, parents first; a controller's root view
@@ -172,6 +183,10 @@ public:
     Rect presentationFrame() const;
     double presentationAlpha() const;
     Point presentationBoundsOrigin() const;
+    // The bounds as on screen (own space): an animated scroll moves their
+    // origin and an animated resize their size, and drawing and damage both
+    // stay inside them.
+    Rect shownBounds() const;
 
     // The controller whose root view this is, if any.
     ViewController* viewController() const { return controller_; }
@@ -193,13 +208,15 @@ protected:
     // Called on this view and every view below it when setTintColor changes
     // the tint of any of them, so views that colour parts with it can follow.
     virtual void tintColorDidChange() {}
-    // The extent this view's tree paints, in the superview's space.
-    Rect paintedExtent() const;
 
 private:
     friend class Layer;
     // Damages what this view's tree paints now, in its superview.
     void damageVisualExtent();
+    // For a view that scrolls by moving its content: the bounds origin on
+    // show may have changed from `originBefore` (own space), and nothing else
+    // on show did. The window hears of a scroll instead of being damaged.
+    void shownBoundsOriginChanged(Point originBefore);
     // Adds `rect` (own space) to the window's damage, as it is on screen.
     void addDamageInRect(const Rect& rect, Window& root);
     // `rect` (own space) grown to the whole tiles of the grid this view is
@@ -210,10 +227,6 @@ private:
     // tree of its window.
     void detachFromSuperview();
     void setWindowRecursive();
-    // The bounds as on screen (own space): an animated scroll moves their
-    // origin and an animated resize their size, and drawing and damage both
-    // stay inside them.
-    Rect shownBounds() const;
     // Whether the size on show differs from the model size, as while a resize
     // animates.
     bool showsOtherSize() const { return presentationFrame().size != bounds_.size; }

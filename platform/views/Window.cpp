@@ -28,6 +28,12 @@ void Window::makeKeyAndVisible() {
     Screen::mainScreen().addWindow(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
+void Window::setFrame(const Rect& frame) {
+    const Rect old = presentationFrame();
+    View::setFrame(frame);
+    if (presentationFrame() != old) Screen::mainScreen().windowUncovered(*this, old);
+}
+
 Point Window::convertPointFromScreen(Point point) const {
     const Rect screenFrame = frame();
     return {point.x - screenFrame.minX(), point.y - screenFrame.minY()};
@@ -35,23 +41,66 @@ Point Window::convertPointFromScreen(Point point) const {
 
 double Window::screenScale() const { return Screen::mainScreen().scale(); }
 
-void Window::addDamage(const Rect& rect) {
+namespace {
+// Adds `rect` to `list`, keeping it short: a rectangle inside one already
+// listed adds nothing, and past 32 rectangles they become their union.
+void addToDamageList(std::vector<Rect>& list, const Rect& rect) {
+    for (const auto& r : list)
+        if (r.intersection(rect) == rect) return;
+    list.push_back(rect);
+    if (list.size() > 32) {
+        Rect all;
+        for (const auto& r : list) all = all.united(r);
+        list = {all};
+    }
+}
+
+bool isInTreeOf(const View* view, const View* root) {
+    for (; view; view = view->superview())
+        if (view == root) return true;
+    return false;
+}
+}  // namespace
+
+void Window::addDamage(const Rect& rect) { addDamageFrom(rect, nullptr); }
+
+void Window::addDamage(const Rect& rect, const View& source) { addDamageFrom(rect, &source); }
+
+void Window::addDamageFrom(const Rect& rect, const View* source) {
     Rect clipped = rect.intersection(bounds());
     if (clipped.isEmpty()) return;
-    // Keep the list short: a rectangle inside one already listed adds nothing.
-    for (const auto& r : damage_)
-        if (r.intersection(clipped) == clipped) return;
-    damage_.push_back(clipped);
-    if (damage_.size() > 32) {
-        Rect all;
-        for (const auto& r : damage_) all = all.united(r);
-        damage_ = {all};
-    }
+    ++damageCount_;
+    for (auto& scroll : contentScrolls_)
+        if (!isInTreeOf(source, scroll.view.lock().get())) addToDamageList(scroll.damageWhereItWas, clipped);
+    addToDamageList(damage_, clipped);
 }
 
 std::vector<Rect> Window::takeDamage() {
     std::vector<Rect> taken;
     taken.swap(damage_);
+    return taken;
+}
+
+void Window::addContentScroll(const View& view, Point originBefore) {
+    const Rect visible = view.convertRectToWindowAsShown(view.shownBounds());
+    if (visible.isEmpty()) return;
+    for (auto& scroll : contentScrolls_) {
+        if (scroll.view.lock().get() != &view) continue;
+        if (scroll.damageCountBefore != damageCount_) scroll.repaints = true;
+        return;
+    }
+    // Views that scroll at once are few; past that many, repaint.
+    if (contentScrolls_.size() >= kMostContentScrolls) {
+        addDamage(visible);
+        return;
+    }
+    contentScrolls_.push_back({std::static_pointer_cast<const View>(view.shared_from_this()), originBefore, visible,
+                               damage_, false, damageCount_});
+}
+
+std::vector<Window::ContentScroll> Window::takeContentScrolls() {
+    std::vector<ContentScroll> taken;
+    taken.swap(contentScrolls_);
     return taken;
 }
 

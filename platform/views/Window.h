@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     bool canBecomeKeyWindow() const { return canBecomeKey_; }
     void setCanBecomeKeyWindow(bool can) { canBecomeKey_ = can; }
 
+    // `frame` in screen space. What the window no longer covers is repainted
+    // in the windows below it.
+    void setFrame(const Rect& frame) override;
+
     // `point` (screen space) in window space.
     Point convertPointFromScreen(Point point) const;
     // Pixels per point this window is painted at: the scale of the screen it
@@ -43,8 +48,40 @@ public:
 
     // `rect` in window space.
     void addDamage(const Rect& rect);
+    // Toolkit use: damage `rect` (window space) that `source`, a view of this
+    // window's tree, added for what it paints where it is on show now.
+    void addDamage(const Rect& rect, const View& source);
     std::vector<Rect> takeDamage();
     bool hasDamage() const { return !damage_.empty(); }
+
+    // A view of this window's tree whose bounds origin on show moved, the
+    // rest of it staying put: its content moved on screen. `originBefore`
+    // (the view's own space) is what the screen showed; `visibleBefore`
+    // (window space) is the part of the view that was on show.
+    // `damageWhereItWas` (window space) is the damage that may lie on pixels
+    // the scroll moves: all that was added before the scroll, and what views
+    // outside the scrolled view added since. What the scrolled view and its
+    // subviews added since lies where their content is now, so it does not
+    // move. `repaints`: the view is to be repainted rather than its pixels
+    // moved. `damageCountBefore`: how many damage rectangles the window had
+    // been given when the scroll was recorded.
+    struct ContentScroll {
+        std::weak_ptr<const View> view;
+        Point originBefore;
+        Rect visibleBefore;
+        std::vector<Rect> damageWhereItWas;
+        bool repaints = false;
+        std::uint64_t damageCountBefore = 0;
+    };
+    // Toolkit use: `view`, which scrolls by moving its content, no longer
+    // shows its bounds origin at `originBefore` (own space). The screen moves
+    // the pixels it painted where that gives exactly the pixels of a repaint,
+    // and repaints the view otherwise. A view's first scroll since the last
+    // repaint is kept: it tells what the screen shows. Damage added between
+    // two scrolls of a view may lie where its content was in between, so the
+    // view is then repainted.
+    void addContentScroll(const View& view, Point originBefore);
+    std::vector<ContentScroll> takeContentScrolls();
 
     // Delivers one touch event at `point` (window space). Returns whether a
     // view received it.
@@ -64,6 +101,12 @@ private:
 
     std::shared_ptr<ViewController> rootViewController_;
     std::vector<Rect> damage_;
+    // `source`: the view that damaged, if one did.
+    void addDamageFrom(const Rect& rect, const View* source);
+    // Rectangles ever passed to addDamage that were not empty.
+    std::uint64_t damageCount_ = 0;
+    static constexpr std::size_t kMostContentScrolls = 8;
+    std::vector<ContentScroll> contentScrolls_;
     bool canBecomeKey_ = true;
     std::shared_ptr<Touch> touch_;
     std::shared_ptr<View> touchTarget_;

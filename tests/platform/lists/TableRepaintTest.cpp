@@ -139,16 +139,21 @@ std::vector<Change> changes() {
 INSTANTIATE_TEST_SUITE_P(Changes, TableRepaintTest, ::testing::ValuesIn(test::atScalesTwoAndThree(changes())),
                          test::repaintCaseName<Scene>);
 
-TEST_F(TableRepaintTest, ScrollingDamagesTheTableAndNothingElse) {
+// A scroll alone damages nothing: the window hears that the table's content
+// moved, so the screen can move its pixels.
+TEST_F(TableRepaintTest, ScrollingRecordsAMoveOfTheTableAndDamagesNothing) {
     ui::Screen& screen = ui::Screen::mainScreen();
     Scene scene;
     screen.displayAll();
     scene.table->setContentOffset({0, 80});
-    auto damage = scene.window->takeDamage();
-    ASSERT_FALSE(damage.empty());
-    ui::Rect all;
-    for (const auto& rect : damage) all = all.united(rect);
-    EXPECT_EQ(all, scene.table->frame()) << "the table's visible area";
+    scene.table->setContentOffset({0, 95});
+    EXPECT_TRUE(scene.window->takeDamage().empty());
+    auto scrolls = scene.window->takeContentScrolls();
+    ASSERT_EQ(scrolls.size(), 1u) << "one record for the table";
+    EXPECT_EQ(scrolls[0].view.lock(), scene.table);
+    EXPECT_EQ(scrolls[0].originBefore, (Point{0, 0})) << "where the screen shows the content";
+    EXPECT_EQ(scrolls[0].visibleBefore, scene.table->frame()) << "the table's visible area";
+    EXPECT_FALSE(scrolls[0].repaints);
 }
 
 }  // namespace
