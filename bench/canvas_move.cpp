@@ -1,6 +1,6 @@
 // One finger move on a busy whiteboard at scale 3: the event, its damage and
 // the repaint of what it changed, as the run loop does in a frame. Each case
-// reports `vs_plain_cairo`, its time over plain Cairo stroking every line on
+// reports `vsPlainCairo`, its time over plain Cairo stroking every line on
 // the canvas whole, measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ void BM_TouchMove(benchmark::State& state) {
     }
     busy.touch(ui::TouchPhase::Began, BusyCanvas::loopPoint(0));
     for (int i = 1; i < kPointsInProgress; ++i) busy.touch(ui::TouchPhase::Moved, BusyCanvas::loopPoint(i));
-    timed.reportAgainst(state, "vs_plain_cairo", busy.plainCairoMilliseconds());
+    timed.reportAgainst(state, "vsPlainCairo", busy.plainCairoMilliseconds());
 }
 BENCHMARK(BM_TouchMove)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -55,7 +55,7 @@ void BM_TouchMoveOnLongLineInProgress(benchmark::State& state) {
             benchmark::DoNotOptimize(ui::Screen::mainScreen().displayIfNeeded());
         });
     }
-    timed.reportAgainst(state, "vs_plain_cairo", busy.plainCairoMilliseconds());
+    timed.reportAgainst(state, "vsPlainCairo", busy.plainCairoMilliseconds());
 }
 BENCHMARK(BM_TouchMoveOnLongLineInProgress)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

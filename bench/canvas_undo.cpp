@@ -1,5 +1,5 @@
 // Undo and cancel on a busy whiteboard at scale 3: the call and the repaint
-// of what it changed. Each case reports `vs_plain_cairo`, its time over plain
+// of what it changed. Each case reports `vsPlainCairo`, its time over plain
 // Cairo stroking the lines left on the canvas whole, measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@ void BM_Undo(benchmark::State& state) {
         busy.drawWanderingLine(BusyCanvas::kLines - 1);
     }
     busy.canvas().undo();
-    timed.reportAgainst(state, "vs_plain_cairo", busy.plainCairoMilliseconds());
+    timed.reportAgainst(state, "vsPlainCairo", busy.plainCairoMilliseconds());
 }
 BENCHMARK(BM_Undo)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -38,7 +38,7 @@ void BM_CancelLineInProgress(benchmark::State& state) {
             benchmark::DoNotOptimize(ui::Screen::mainScreen().displayIfNeeded());
         });
     }
-    timed.reportAgainst(state, "vs_plain_cairo", busy.plainCairoMilliseconds());
+    timed.reportAgainst(state, "vsPlainCairo", busy.plainCairoMilliseconds());
 }
 BENCHMARK(BM_CancelLineInProgress)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
