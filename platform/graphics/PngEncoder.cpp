@@ -1,0 +1,124 @@
+#include "platform/graphics/PngEncoder.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <vector>
+
+// libpng reports errors by longjmp to the setjmp in writePng, so writePng and
+// the callbacks below it hold no object with a destructor: the output, the
+// row buffer and the libpng structures belong to encodePng.
+
+namespace ui {
+
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, std::size_t length) {
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+
+void flushNothing(png_structp) {}
+
+[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onWarning(png_structp, png_const_charp) {}
+
+std::uint32_t pixelAt(const PngPixels& pixels, int x, int y) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, pixels.data + static_cast<std::size_t>(y) * pixels.stride + static_cast<std::size_t>(x) * 4, 4);
+    return pixel;
+}
+
+bool everyAlphaFull(const PngPixels& pixels) {
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixelAt(pixels, x, y) >> 24 != 0xff) return false;
+    return true;
+}
+
+// Row `y` as PNG samples: RGB, or RGBA unpremultiplied, rounding and
+// truncating to a byte as Cairo's writer does.
+void convertRow(const PngPixels& pixels, int y, bool rgb, unsigned char* row) {
+    for (int x = 0; x < pixels.width; ++x) {
+        const std::uint32_t pixel = pixelAt(pixels, x, y);
+        const std::uint32_t r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+        if (rgb) {
+            *row++ = static_cast<unsigned char>(r);
+            *row++ = static_cast<unsigned char>(g);
+            *row++ = static_cast<unsigned char>(b);
+            continue;
+        }
+        const std::uint32_t alpha = pixel >> 24;
+        if (alpha == 0) {
+            std::memset(row, 0, 4);
+        } else {
+            row[0] = static_cast<unsigned char>((r * 255 + alpha / 2) / alpha);
+            row[1] = static_cast<unsigned char>((g * 255 + alpha / 2) / alpha);
+            row[2] = static_cast<unsigned char>((b * 255 + alpha / 2) / alpha);
+            row[3] = static_cast<unsigned char>(alpha);
+        }
+        row += 4;
+    }
+}
+
+// The calls and their order are Cairo's, so that Small gives its bytes.
+bool writePng(png_structp png, png_infop info, const PngPixels* pixels, bool rgb, PngCompression compression,
+              unsigned char* row, std::string* out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels->width), static_cast<png_uint_32>(pixels->height), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (compression == PngCompression::Fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
+    png_color_16 white{};
+    white.red = white.green = white.blue = white.gray = 0xff;
+    png_set_bKGD(png, info, &white);
+    png_write_info(png, info);
+    for (int y = 0; y < pixels->height; ++y) {
+        convertRow(*pixels, y, rgb, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+struct WriteStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteStructs() { png_destroy_write_struct(&png, &info); }
+};
+
+}  // namespace
+
+std::string encodePng(const PngPixels& pixels, PngCompression compression) {
+    if (!pixels.data || pixels.width <= 0 || pixels.height <= 0) return {};
+    WriteStructs structs;
+    structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!structs.png) return {};
+    structs.info = png_create_info_struct(structs.png);
+    if (!structs.info) return {};
+    const bool rgb = pixels.opaque || everyAlphaFull(pixels);
+    std::vector<unsigned char> row(static_cast<std::size_t>(pixels.width) * 4);
+    std::string out;
+    if (!writePng(structs.png, structs.info, &pixels, rgb, compression, row.data(), &out)) return {};
+    return out;
+}
+
+bool writePngFile(const std::filesystem::path& path, const PngPixels& pixels, PngCompression compression) {
+    const std::string png = encodePng(pixels, compression);
+    if (png.empty()) return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(png.data(), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(file);
+}
+
+}  // namespace ui
