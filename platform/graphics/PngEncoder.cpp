@@ -29,41 +29,45 @@ void flushNothing(png_structp) {}
 [[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void onWarning(png_structp, png_const_charp) {}
 
-std::uint32_t pixelAt(const PngPixels& pixels, int x, int y) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, pixels.data + static_cast<std::size_t>(y) * pixels.stride + static_cast<std::size_t>(x) * 4, 4);
-    return pixel;
-}
-
 bool everyAlphaFull(const PngPixels& pixels) {
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            if (pixelAt(pixels, x, y) >> 24 != 0xff) return false;
+    for (int y = 0; y < pixels.height; ++y) {
+        const unsigned char* row = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
+        for (int x = 0; x < pixels.width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
+            if (pixel >> 24 != 0xff) return false;
+        }
+    }
     return true;
 }
 
 // Row `y` as PNG samples: RGB, or RGBA unpremultiplied, rounding and
-// truncating to a byte as Cairo's writer does.
+// truncating to a byte as Cairo's writer does. The two loops are apart so
+// that the opaque one, a screenshot's, runs without a test per pixel.
 void convertRow(const PngPixels& pixels, int y, bool rgb, unsigned char* row) {
-    for (int x = 0; x < pixels.width; ++x) {
-        const std::uint32_t pixel = pixelAt(pixels, x, y);
-        const std::uint32_t r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
-        if (rgb) {
-            *row++ = static_cast<unsigned char>(r);
-            *row++ = static_cast<unsigned char>(g);
-            *row++ = static_cast<unsigned char>(b);
-            continue;
+    const unsigned char* source = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
+    if (rgb) {
+        for (int x = 0; x < pixels.width; ++x, source += 4, row += 3) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, source, 4);
+            row[0] = static_cast<unsigned char>(pixel >> 16);
+            row[1] = static_cast<unsigned char>(pixel >> 8);
+            row[2] = static_cast<unsigned char>(pixel);
         }
+        return;
+    }
+    for (int x = 0; x < pixels.width; ++x, source += 4, row += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, source, 4);
         const std::uint32_t alpha = pixel >> 24;
         if (alpha == 0) {
             std::memset(row, 0, 4);
-        } else {
-            row[0] = static_cast<unsigned char>((r * 255 + alpha / 2) / alpha);
-            row[1] = static_cast<unsigned char>((g * 255 + alpha / 2) / alpha);
-            row[2] = static_cast<unsigned char>((b * 255 + alpha / 2) / alpha);
-            row[3] = static_cast<unsigned char>(alpha);
+            continue;
         }
-        row += 4;
+        row[0] = static_cast<unsigned char>((((pixel >> 16) & 0xff) * 255 + alpha / 2) / alpha);
+        row[1] = static_cast<unsigned char>((((pixel >> 8) & 0xff) * 255 + alpha / 2) / alpha);
+        row[2] = static_cast<unsigned char>(((pixel & 0xff) * 255 + alpha / 2) / alpha);
+        row[3] = static_cast<unsigned char>(alpha);
     }
 }
 
