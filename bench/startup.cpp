@@ -4,6 +4,10 @@
 // measured here in the same run. Arg 0 starts without an account; arg 1 with
 // an account whose server accepts the connection and never answers, so the
 // login stays pending on the worker throughout.
+//
+// Its largest part, encoding that screenshot, is measured here too: the start
+// screen's backing store as a PNG file, Small (Cairo's bytes) and Fast (what
+// the screenshot command writes), against the same full repaint.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +20,8 @@
 #include <vector>
 
 #include "bench/StartScreen.h"
+#include "platform/graphics/CairoImage.h"
+#include "platform/graphics/PngEncoder.h"
 #include "platform/views/Screen.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
@@ -87,6 +93,24 @@ void BM_StartToScreenshot(benchmark::State& state) {
     state.counters["full_repaint_ms"] = repaint * 1e3;
     state.counters["per_full_repaint"] = middle / repaint;
 }
+
+void BM_StartScreenPng(benchmark::State& state) {
+    const double repaint = fullRepaintSeconds();
+    const auto compression = state.range(0) == 0 ? ui::PngCompression::Small : ui::PngCompression::Fast;
+    StartScreen screen("bench_startup", 2);
+    const ui::PngPixels pixels = ui::pngPixelsOfSurface(ui::Screen::mainScreen().surface());
+    std::size_t bytes = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        bytes = ui::encodePng(pixels, compression).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    const double each = std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["per_full_repaint"] = each / repaint;
+}
+
+BENCHMARK(BM_StartScreenPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_StartToScreenshot)->Arg(0)->Arg(1)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 

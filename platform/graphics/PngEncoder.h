@@ -15,10 +15,12 @@ enum class PngCompression {
     // for byte (the sample pictures) keep their bytes. About 35 ms for a
     // screen of 750 x 1334 pixels.
     Small,
-    // zlib's level 1 and no filter, for screenshots: on the tour's screens
-    // about six times as fast as Small, and 2 to 50 % larger (a screen of
-    // flat colours deflates well unfiltered; filtered rows come out larger
-    // at this level).
+    // zlib's level 1 and no filter, for screenshots, deflated in up to four
+    // horizontal strips at once on threads of their own: for the start
+    // screen at scale 2 about 3 ms instead of 35, at a fifth more bytes. On
+    // the tour's screens unfiltered rows came out 2 to 50 % larger than
+    // Small and smaller than filtered ones at this level (a screen of flat
+    // colours deflates well as it is).
     Fast,
 };
 

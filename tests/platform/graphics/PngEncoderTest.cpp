@@ -82,6 +82,12 @@ const PixelCase kCases[] = {
      [](int i) { return argb(255, (i * 31) & 0xff, (i * 17) & 0xff, 255 - i); }},
     {"Argb32Clear", CAIRO_FORMAT_ARGB32, 5, 3, [](int) { return 0u; }},
     {"Argb32OnePixel", CAIRO_FORMAT_ARGB32, 1, 1, [](int) { return argb(64, 10, 20, 30); }},
+    // Tall enough for Fast to deflate it in strips at once, where there are cores.
+    {"Argb32Tall", CAIRO_FORMAT_ARGB32, 7, 1001,
+     [](int i) {
+         const unsigned alpha = 1 + static_cast<unsigned>(i / 7) % 255;
+         return argb(alpha, alpha * (i % 3) / 2, alpha / 3, alpha);
+     }},
 };
 
 std::vector<std::uint32_t> pixelsOf(const PixelCase& c) {
@@ -109,7 +115,7 @@ TEST_P(PngEncoderTest, EveryCompressionDecodesToThePixels) {
     for (auto compression : {PngCompression::Small, PngCompression::Fast}) {
         SCOPED_TRACE(compression == PngCompression::Small ? "small" : "fast");
         const std::string png = ui::encodePng(ui::pngPixelsOfSurface(source.surface()), compression);
-        auto decoded = ui::decodePicture(png, ui::PictureLimits{64, 4096});
+        auto decoded = ui::decodePicture(png, ui::PictureLimits{2048, 1 << 20});
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->width, GetParam().width);
         EXPECT_EQ(decoded->height, GetParam().height);
