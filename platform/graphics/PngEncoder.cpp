@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
@@ -103,9 +104,12 @@ DeflatedStrip deflateStrip(const PngPixels& pixels, bool rgb, int begin, int end
     const std::size_t scanline = 1 + static_cast<std::size_t>(pixels.width) * (rgb ? 3 : 4);
     std::vector<unsigned char> row(scanline, 0);
     strip.length = static_cast<uLong>(scanline * static_cast<std::size_t>(end - begin));
-    strip.bytes.resize(deflateBound(&stream, strip.length) + 16);
-    stream.next_out = reinterpret_cast<Bytef*>(strip.bytes.data());
-    stream.avail_out = static_cast<uInt>(strip.bytes.size());
+    // Room for the worst case, left uninitialised: a screen deflates to a
+    // small part of it, and only the pages written are ever touched.
+    const uLong room = deflateBound(&stream, strip.length) + 16;
+    const std::unique_ptr<Bytef[]> out(new Bytef[room]);
+    stream.next_out = out.get();
+    stream.avail_out = static_cast<uInt>(room);
     bool ok = true;
     for (int y = begin; y < end && ok; ++y) {
         convertRow(pixels, y, rgb, row.data() + 1);
@@ -116,7 +120,7 @@ DeflatedStrip deflateStrip(const PngPixels& pixels, bool rgb, int begin, int end
         const int status = deflate(&stream, flush);
         ok = stream.avail_in == 0 && (flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK);
     }
-    strip.bytes.resize(strip.bytes.size() - stream.avail_out);
+    strip.bytes.assign(reinterpret_cast<const char*>(out.get()), room - stream.avail_out);
     deflateEnd(&stream);
     strip.ok = ok;
     return strip;
