@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -87,58 +88,81 @@ void convertRow(const PngPixels& pixels, int y, bool rgb, unsigned char* row) {
 constexpr int kRowsPerStripAtLeast = 128;
 constexpr unsigned kMostStrips = 4;
 
-// Rows [begin, end) as PNG scanlines (filter byte 0, then the samples),
-// raw-deflated at level 1; the last strip finishes the stream. Empty when
-// zlib fails.
 struct DeflatedStrip {
     std::string bytes;
-    uLong adler = 1;
-    uLong length = 0;  // scanline bytes in
+    uLong adler = 1;   // of the scanlines
+    uLong length = 0;  // scanline bytes
     bool ok = false;
 };
 
-DeflatedStrip deflateStrip(const PngPixels& pixels, bool rgb, int begin, int end, bool last) {
-    DeflatedStrip strip;
+// A deflate stream, ended when this goes.
+struct Deflater {
     z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return strip;
-    const std::size_t scanline = 1 + static_cast<std::size_t>(pixels.width) * (rgb ? 3 : 4);
-    std::vector<unsigned char> row(scanline, 0);
-    strip.length = static_cast<uLong>(scanline * static_cast<std::size_t>(end - begin));
-    // Room for the worst case, left uninitialised: a screen deflates to a
-    // small part of it, and only the pages written are ever touched.
-    const uLong room = deflateBound(&stream, strip.length) + 16;
-    const std::unique_ptr<Bytef[]> out(new Bytef[room]);
-    stream.next_out = out.get();
-    stream.avail_out = static_cast<uInt>(room);
-    bool ok = true;
-    for (int y = begin; y < end && ok; ++y) {
-        convertRow(pixels, y, rgb, row.data() + 1);
-        strip.adler = adler32(strip.adler, row.data(), static_cast<uInt>(scanline));
-        stream.next_in = row.data();
-        stream.avail_in = static_cast<uInt>(scanline);
-        const int flush = y + 1 < end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-        const int status = deflate(&stream, flush);
-        ok = stream.avail_in == 0 && (flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK);
+    bool begun = false;
+    ~Deflater() {
+        if (begun) deflateEnd(&stream);
     }
-    strip.bytes.assign(reinterpret_cast<const char*>(out.get()), room - stream.avail_out);
-    deflateEnd(&stream);
-    strip.ok = ok;
+};
+
+// Rows [begin, end) as PNG scanlines (filter byte 0, then the samples),
+// raw-deflated at level 1 up to a sync flush, or to the stream's end for the
+// last strip. Not ok when zlib fails or memory runs out.
+DeflatedStrip deflateStrip(const PngPixels& pixels, bool rgb, int begin, int end, bool last) noexcept {
+    DeflatedStrip strip;
+    try {
+        Deflater deflater;
+        z_stream& stream = deflater.stream;
+        deflater.begun = deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        if (!deflater.begun) return strip;
+        const std::size_t scanline = 1 + static_cast<std::size_t>(pixels.width) * (rgb ? 3 : 4);
+        std::vector<unsigned char> row(scanline, 0);
+        strip.length = static_cast<uLong>(scanline * static_cast<std::size_t>(end - begin));
+        // Room for the worst case, left uninitialised: a screen deflates to a
+        // small part of it, and only the pages written are ever touched.
+        const uLong room = deflateBound(&stream, strip.length) + 16;
+        const std::unique_ptr<Bytef[]> out(new Bytef[room]);
+        stream.next_out = out.get();
+        stream.avail_out = static_cast<uInt>(room);
+        bool ok = true;
+        for (int y = begin; y < end && ok; ++y) {
+            convertRow(pixels, y, rgb, row.data() + 1);
+            strip.adler = adler32(strip.adler, row.data(), static_cast<uInt>(scanline));
+            stream.next_in = row.data();
+            stream.avail_in = static_cast<uInt>(scanline);
+            const int flush = y + 1 < end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+            const int status = deflate(&stream, flush);
+            ok = stream.avail_in == 0 && (flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK);
+        }
+        strip.bytes.assign(reinterpret_cast<const char*>(out.get()), room - stream.avail_out);
+        strip.ok = ok;
+    } catch (const std::bad_alloc&) {
+        strip.ok = false;
+    }
     return strip;
 }
 
 // The image data of Fast as one zlib stream: its header, the strips, deflated
-// at once, and the checksum of them all. Empty when any strip fails.
+// at once, and the checksum of them all. Empty when any strip fails. A strip
+// whose thread cannot be started is deflated on this one.
 std::string deflateInStrips(const PngPixels& pixels, bool rgb) {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const unsigned count = std::clamp<unsigned>(static_cast<unsigned>(pixels.height / kRowsPerStripAtLeast), 1u,
                                                 std::min(threads, kMostStrips));
     std::vector<DeflatedStrip> strips(count);
     const auto rowOf = [&](unsigned strip) { return static_cast<int>(pixels.height * std::uint64_t{strip} / count); };
+    const auto deflateOne = [&](unsigned i) {
+        strips[i] = deflateStrip(pixels, rgb, rowOf(i), rowOf(i + 1), i + 1 == count);
+    };
     {
         std::vector<std::jthread> helpers;
-        for (unsigned i = 1; i < count; ++i)
-            helpers.emplace_back([&, i] { strips[i] = deflateStrip(pixels, rgb, rowOf(i), rowOf(i + 1), i + 1 == count); });
-        strips[0] = deflateStrip(pixels, rgb, 0, rowOf(1), count == 1);
+        for (unsigned i = 1; i < count; ++i) {
+            try {
+                helpers.emplace_back(deflateOne, i);
+            } catch (const std::system_error&) {
+                deflateOne(i);
+            }
+        }
+        deflateOne(0);
     }
     // CMF: deflate with a 32 KiB window; FLG: the fastest level, and the
     // check bits that make the pair a multiple of 31.
