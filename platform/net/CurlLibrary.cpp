@@ -27,7 +27,10 @@ const CurlLibrary* CurlLibrary::shared() {
 }
 
 bool CurlLibrary::open() {
-    void* library = dlopen(kCurlLibraryName, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the libraries the program starts with are: binding
+    // every call of libcurl and its thirty-odd libraries up front took half
+    // as long again as mapping them.
+    void* library = dlopen(kCurlLibraryName, RTLD_LAZY | RTLD_LOCAL);
     if (!library) return false;
     using GlobalInit = CURLcode(long flags);
     GlobalInit* globalInit = nullptr;
