@@ -105,7 +105,8 @@ void BM_StartScreenPng(benchmark::State& state) {
         bytes = ui::encodePng(pixels, compression).size();
         benchmark::DoNotOptimize(bytes);
     }
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    const double each =
+        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["per_full_repaint"] = each / repaint;
 }
