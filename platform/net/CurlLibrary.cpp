@@ -27,10 +27,7 @@ const CurlLibrary* CurlLibrary::shared() {
 }
 
 bool CurlLibrary::open() {
-    // Bound lazily, as the libraries the program starts with are: binding
-    // every call of libcurl and its thirty-odd libraries up front took half
-    // as long again as mapping them.
-    void* library = dlopen(kCurlLibraryName, RTLD_LAZY | RTLD_LOCAL);
+    void* library = dlopen(kCurlLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library) return false;
     using GlobalInit = CURLcode(long flags);
     GlobalInit* globalInit = nullptr;
