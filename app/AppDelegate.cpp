@@ -4,7 +4,6 @@
 
 #include "app/Settings.h"
 #include "platform/controllers/KeyboardManager.h"
-#include "platform/net/HttpClient.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Toolbar.h"
 #include "server/AccountManager.h"
@@ -23,9 +22,6 @@ void loginWithConfiguredAccount(const ui::Application& application) {
     for (const auto& warning : load.warnings) std::cerr << "tenlines: " << warning << '\n';
     for (const auto& error : load.errors) std::cerr << "tenlines: " << error << '\n';
     if (!load.settings.canLogin()) return;
-    // Here rather than on the worker, where loading it would stall the
-    // interface thread's start (HttpClient::openLibrary).
-    ui::HttpClient::openLibrary();
     AccountManager::setServerBaseAddress(*load.settings.server);
     AccountManager::sharedInstance()->login(*load.settings.username, *load.settings.password);
 }

@@ -115,8 +115,6 @@ std::optional<std::string> HttpClient::get(const std::string& url, std::size_t c
     return transfer(url, nullptr, rules);
 }
 
-bool HttpClient::openLibrary() { return CurlLibrary::shared() != nullptr; }
-
 void HttpClient::setLimits(Limits limits) {
     std::lock_guard lock(limitsMutex());
     currentLimits() = limits;

@@ -53,16 +53,6 @@ public:
     // cap, which fails too) and the deadline to the whole chain.
     static std::optional<std::string> get(const std::string& url, std::size_t cap);
 
-    // Opens libcurl, which every transfer needs, unless it is open already;
-    // false when it cannot be opened. A transfer opens it itself, on the
-    // thread it runs on, but a thread that opens a library holds the
-    // loader's lock meanwhile (about 10 ms for libcurl and what it needs), and
-    // every thread created in that time, on any thread, waits for it: so code
-    // about to start a transfer while the interface thread starts up (and
-    // Pango and the screenshot encoder create threads) opens it first, on the
-    // interface thread.
-    static bool openLibrary();
-
     // Thread-safe; applies to transfers started afterwards. Tests lower the
     // limits to exercise a stalled transfer quickly.
     static void setLimits(Limits limits);
