@@ -13,7 +13,7 @@
 #include "platform/graphics/FontRegistry.h"
 #include "platform/hosts/HeadlessRunner.h"
 #include "platform/hosts/Script.h"
-#include "platform/hosts/WindowModule.h"
+#include "platform/hosts/WindowBackend.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/template/Storyboard.h"
@@ -191,7 +191,7 @@ int ApplicationMain(int argc, char** argv, const std::optional<std::string>& pri
         status = runner.run(*script);
         if (status != HeadlessRunner::kExitOk) std::cerr << "tenlines: " << runner.error() << '\n';
     } else {
-        status = WindowModule::run({.frameStats = options.frameStats}, error);
+        status = WindowBackend::run({.frameStats = options.frameStats}, error);
         if (status != 0) std::cerr << "tenlines: " << error << '\n';
     }
     delegate->applicationWillTerminate(*application);
