@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/net/CurlLibrary.h"
+#include <curl/curl.h>
 
 namespace ui {
 
@@ -17,6 +17,11 @@ std::mutex& limitsMutex() {
 HttpClient::Limits& currentLimits() {
     static HttpClient::Limits* const limits = new HttpClient::Limits;
     return *limits;
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct ReplyBuffer {
@@ -35,8 +40,7 @@ std::size_t appendReply(char* data, std::size_t size, std::size_t count, void* c
 }
 
 struct EasyHandleDeleter {
-    const CurlLibrary* curl;
-    void operator()(CURL* handle) const { curl->easyCleanup(handle); }
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
 // What one kind of transfer may do.
@@ -51,14 +55,10 @@ struct TransferRules {
 
 // A POST body; absent for a GET.
 std::optional<std::string> transfer(const std::string& url, const std::string* postBody, const TransferRules& rules) {
-    const CurlLibrary* library = CurlLibrary::shared();
-    if (!library) return std::nullopt;
-    std::unique_ptr<CURL, EasyHandleDeleter> handle(library->easyInit(), EasyHandleDeleter{library});
+    initialiseCurlOnce();
+    std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
     if (!handle) return std::nullopt;
     CURL* curl = handle.get();
-    // Named as curl's own function, so that curl.h's checks of each option's
-    // value type (a macro of that name) still apply.
-    const auto curl_easy_setopt = library->easySetopt;
     const HttpClient::Limits limits = HttpClient::limits();
     ReplyBuffer reply;
     reply.cap = rules.cap;
@@ -92,7 +92,7 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data()) == CURLE_OK;
     }
     if (!configured) return std::nullopt;
-    if (library->easyPerform(curl) != CURLE_OK) return std::nullopt;
+    if (curl_easy_perform(curl) != CURLE_OK) return std::nullopt;
     return std::move(reply.body);
 }
 
