@@ -25,4 +25,13 @@ std::shared_ptr<const Image> imageFromSurface(cairo_surface_t* surface, double s
     return std::make_shared<Image>(width, height, scale, opaque, std::move(pixels));
 }
 
+PngPixels pngPixelsOfSurface(cairo_surface_t* surface) {
+    if (!surface) return {};
+    cairo_surface_flush(surface);
+    return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+            cairo_image_surface_get_height(surface),
+            static_cast<std::size_t>(cairo_image_surface_get_stride(surface)),
+            cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24};
+}
+
 }  // namespace ui

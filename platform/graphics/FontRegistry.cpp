@@ -57,14 +57,20 @@ std::vector<std::string> FontRegistry::registerFontsIn(const std::filesystem::pa
         }
         std::string name = trim(line.substr(0, equals));
         auto file = fontsDirectory / trim(line.substr(equals + 1));
-        const auto* fileName = reinterpret_cast<const FcChar8*>(file.c_str());
-        int count = 0;
-        FcPattern* pattern = FcFreeTypeQuery(fileName, 0, nullptr, &count);
-        if (!pattern || !FcConfigAppFontAddFile(FcConfigGetCurrent(), fileName)) {
+        // Adding the file scans it; its first face, as the file's own
+        // query would give it, is the first pattern it adds to the
+        // application's fonts, so the file is read once.
+        FcConfig* config = FcConfigGetCurrent();
+        const FcFontSet* before = FcConfigGetFonts(config, FcSetApplication);
+        const int known = before ? before->nfont : 0;
+        const FcFontSet* added = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()))
+                                     ? FcConfigGetFonts(config, FcSetApplication)
+                                     : nullptr;
+        if (!added || added->nfont <= known) {
             problems.push_back("cannot load font file " + file.string());
-            if (pattern) FcPatternDestroy(pattern);
             continue;
         }
+        FcPattern* pattern = added->fonts[known];
         FcChar8* family = nullptr;
         int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
         FcPatternGetString(pattern, FC_FAMILY, 0, &family);
@@ -72,7 +78,6 @@ std::vector<std::string> FontRegistry::registerFontsIn(const std::filesystem::pa
         FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
         Face face{family ? reinterpret_cast<const char*>(family) : name, cssWeight(weight),
                   slant != FC_SLANT_ROMAN};
-        FcPatternDestroy(pattern);
         std::lock_guard lock(mutex_);
         faces_[name] = face;
     }

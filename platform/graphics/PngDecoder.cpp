@@ -135,15 +135,18 @@ std::optional<DecodedPicture> decodePng(std::string_view bytes, const PictureLim
         return std::nullopt;
 
     // RGBA bytes to premultiplied ARGB words, in place, rounding to nearest.
+    // Opaque and clear pixels, most of a picture's, need no arithmetic.
     for (auto& pixel : picture.pixels) {
         unsigned char rgba[4];
         std::memcpy(rgba, &pixel, 4);
         const std::uint32_t a = rgba[3];
-        const std::uint32_t r = (rgba[0] * a + 127) / 255;
-        const std::uint32_t g = (rgba[1] * a + 127) / 255;
-        const std::uint32_t b = (rgba[2] * a + 127) / 255;
-        if (a != 255) picture.opaque = false;
-        pixel = (a << 24) | (r << 16) | (g << 8) | b;
+        const std::uint32_t r = rgba[0], g = rgba[1], b = rgba[2];
+        if (a == 255) {
+            pixel = 0xff000000u | (r << 16) | (g << 8) | b;
+            continue;
+        }
+        picture.opaque = false;
+        pixel = a == 0 ? 0 : (a << 24) | ((r * a + 127) / 255 << 16) | ((g * a + 127) / 255 << 8) | (b * a + 127) / 255;
     }
     return picture;
 }

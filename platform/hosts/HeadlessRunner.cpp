@@ -13,7 +13,7 @@
 
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/ViewController.h"
-#include "platform/graphics/Image.h"
+#include "platform/graphics/CairoImage.h"
 #include "platform/hosts/Script.h"
 #include "platform/hosts/ViewTreeDump.h"
 #include "platform/lists/CellScrollView.h"
@@ -375,8 +375,9 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
         bool written = false;
         if (screenshot) {
             Screen::mainScreen().displayIfNeeded();
-            auto image = Screen::mainScreen().snapshot();
-            written = image && image->writePNG(path);
+            // Straight from the backing store, at zlib's fastest level: a
+            // screenshot's pixels matter, not the last few per cent of size.
+            written = writePngFile(path, pngPixelsOfSurface(Screen::mainScreen().surface()), PngCompression::Fast);
         } else {
             std::ofstream out(path, std::ios::trunc);
             out << dumpScreen().dump(2) << '\n';

@@ -18,10 +18,11 @@ std::string withArticle(const std::string& className) {
 }
 
 // The prototype is looked for in the root view, where the controller's code
-// dequeues it; one cell is made from it to look for the parts.
-std::string prototypeProblem(const PrototypeRequirement& prototype, const View* rootView) {
+// dequeues it; the parts are looked for in the cell the load made from it.
+std::string prototypeProblem(const PrototypeRequirement& prototype, const View* rootView,
+                             const PrototypeCellFinder& cellOfPrototype) {
     const auto* cells = dynamic_cast<const CellScrollView*>(rootView);
-    auto cell = cells ? cells->makeCellFromPrototype(prototype.reuseIdentifier) : nullptr;
+    auto cell = cells ? cellOfPrototype(*cells, prototype.reuseIdentifier) : nullptr;
     if (!cell) return "needs a prototype \"" + prototype.reuseIdentifier + "\" in its root view";
     for (const auto& part : prototype.parts) {
         auto view = cell->viewWithTag(part.tag);
@@ -61,13 +62,15 @@ std::string segueProblem(const ControllerReference& segue, const ViewController&
 
 std::string sceneRequirementProblem(const ViewController& controller, const View* rootView,
                                     const std::map<std::string, std::string>& sceneIdsByIdentifier,
-                                    const SceneControllerMaker& controllerOfScene) {
+                                    const SceneControllerMaker& controllerOfScene,
+                                    const PrototypeCellFinder& cellOfPrototype) {
     for (const ClassInfo* info : ClassRegistry::shared().lineage(controller)) {
         for (const auto& outlet : info->requiredOutlets)
             if (!outlet.isConnected(controller))
                 return "needs outlet \"" + outlet.name + "\" connected to " + withArticle(outlet.className);
         for (const auto& prototype : info->requiredPrototypes)
-            if (auto problem = prototypeProblem(prototype, rootView); !problem.empty()) return problem;
+            if (auto problem = prototypeProblem(prototype, rootView, cellOfPrototype); !problem.empty())
+                return problem;
         for (const auto& scene : info->requiredScenes)
             if (auto problem = sceneProblem(scene, sceneIdsByIdentifier, controllerOfScene); !problem.empty())
                 return problem;

@@ -136,14 +136,23 @@ public:
         return buildAs(node, className);
     }
 
-    // A cell made from a prototype node, `size` large.
-    std::shared_ptr<ReusableCell> buildCell(pugi::xml_node node, const std::string& className, Size size) {
+    // A cell made from a prototype node, `size` large, laid out unless it is
+    // made only to be checked.
+    std::shared_ptr<ReusableCell> buildCell(pugi::xml_node node, const std::string& className, Size size,
+                                            bool layOut) {
         auto view = buildAs(node, className, size);
         if (!view) return nullptr;
         auto cell = std::dynamic_pointer_cast<ReusableCell>(view);
         if (!cell) return fail(node, "prototype class \"" + className + "\" is not a cell class");
-        cell->layoutIfNeeded();
+        if (layOut) cell->layoutIfNeeded();
         return cell;
+    }
+
+    // The cell built to check the prototype `identifier` of `owner`, a table
+    // or grid this builder built; null when it has none.
+    std::shared_ptr<ReusableCell> checkedCell(const CellScrollView& owner, const std::string& identifier) const {
+        auto found = checkedCells_.find({&owner, identifier});
+        return found == checkedCells_.end() ? nullptr : found->second;
     }
 
     const std::string& error() const { return error_; }
@@ -239,9 +248,12 @@ private:
                                         "\" (rows only: a number of points)");
             size.height = *number;
         }
-        // Built once now, so a mistake shows when the template loads.
+        // Built once now, so a mistake shows when the template loads, and kept
+        // for the scene's requirement check. Not laid out: nothing looks at
+        // its geometry, and laying out measured text in every font of the
+        // template, loading each font before any screen needed it.
         SceneBuilder check(document_, nullptr, nullptr);
-        auto cell = check.buildCell(node, cellClass, size);
+        auto cell = check.buildCell(node, cellClass, size, false);
         if (!cell) {
             error_ = check.error();
             return false;
@@ -256,8 +268,9 @@ private:
         // Cells hold the segue weakly: the scene's controller owns it. Empty
         // when the prototype has none.
         std::weak_ptr<Object> segueTarget = segue;
+        checkedCells_[{&owner, identifier}] = cell;
         owner.registerPrototype(identifier, [document = document_, node, cellClass, size, segueTarget] {
-            auto made = SceneBuilder(document, nullptr, nullptr).buildCell(node, cellClass, size);
+            auto made = SceneBuilder(document, nullptr, nullptr).buildCell(node, cellClass, size, true);
             if (made && !segueTarget.expired()) made->setSelectionAction(segueTarget, kPerformSelector);
             return made;
         });
@@ -506,6 +519,9 @@ private:
     std::shared_ptr<const Storyboard::Document> document_;
     std::shared_ptr<Storyboard> storyboard_;
     ViewController* controller_;
+    // The cells addPrototype built, by table or grid and reuse identifier; a
+    // prototype registered again replaces the earlier, as in the table.
+    std::map<std::pair<const CellScrollView*, std::string>, std::shared_ptr<ReusableCell>> checkedCells_;
     std::string error_;
 };
 
@@ -626,8 +642,11 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithData(const std::string& fi
         // A scene without a root view still owes its class what it needs.
         auto problem = rootView ? controller->rootViewProblem(*rootView) : "";
         if (problem.empty())
-            problem = sceneRequirementProblem(*controller, rootView.get(), board->document_->identifiers,
-                                              controllerOfScene);
+            problem = sceneRequirementProblem(
+                *controller, rootView.get(), board->document_->identifiers, controllerOfScene,
+                [&builder](const CellScrollView& cells, const std::string& identifier) {
+                    return builder.checkedCell(cells, identifier);
+                });
         if (!problem.empty()) {
             error = board->document_->fileName + ": scene \"" + id + "\": " + controller->className() + " " + problem;
             return nullptr;

@@ -1,15 +1,17 @@
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -72,17 +74,25 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (auto& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, executable->c_str(), &files, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+    if (posix_spawn(&pid, executable->c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
+        pid_ = pid;
+        // Readable once the child has ended; the child is not reaped until
+        // waitpid, so the id cannot be reused before this is open.
+        pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    }
     posix_spawn_file_actions_destroy(&files);
 }
 
 ChildProcess::~ChildProcess() {
-    if (pid_ <= 0 || ended_) return;
-    // Asked first, so a server can clean up after itself; then made to go.
-    kill(pid_, SIGTERM);
-    if (wait(std::chrono::seconds(5)) || ended_) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (pid_ > 0 && !ended_) {
+        // Asked first, so a server can clean up after itself; then made to go.
+        kill(pid_, SIGTERM);
+        if (!wait(std::chrono::seconds(5)) && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    if (pidfd_ >= 0) close(pidfd_);
 }
 
 std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout) {
@@ -97,9 +107,12 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout) {
             if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
             return status_;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        // Polling the child's state: there is no descriptor to wait on.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        // Without a process descriptor (a kernel before 5.3) the state is
+        // looked at every 5 ms.
+        pollfd ended{pidfd_, POLLIN, 0};
+        poll(&ended, 1, static_cast<int>(std::min<std::int64_t>(left.count(), pidfd_ >= 0 ? 60'000 : 5)));
     }
 }
 

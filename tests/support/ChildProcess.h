@@ -41,6 +41,8 @@ public:
 private:
     ScratchDirectory folder_;
     int pid_ = -1;
+    // The child's process descriptor, which wait() polls.
+    int pidfd_ = -1;
     bool ended_ = false;
     std::optional<int> status_;
 };
