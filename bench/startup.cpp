@@ -91,7 +91,7 @@ void BM_StartToScreenshot(benchmark::State& state) {
     const double middle = median(times);
     state.counters["median_ms"] = middle * 1e3;
     state.counters["full_repaint_ms"] = repaint * 1e3;
-    state.counters["per_full_repaint"] = middle / repaint;
+    state.counters["vsFullRepaint"] = middle / repaint;
 }
 
 void BM_StartScreenPng(benchmark::State& state) {
@@ -108,7 +108,7 @@ void BM_StartScreenPng(benchmark::State& state) {
     const double each =
         std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["per_full_repaint"] = each / repaint;
+    state.counters["vsFullRepaint"] = each / repaint;
 }
 
 BENCHMARK(BM_StartScreenPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
