@@ -1,15 +1,18 @@
 #include "drawing/SettledStrokeTiles.h"
 
+#include <cmath>
+
 #include "drawing/LineGeometry.h"
 
 void SettledStrokeTiles::copyInto(ui::GraphicsContext& tile, const ui::Rect& tileRect,
                                   const std::vector<SettledStroke>& strokes, const DrawStroke& drawStroke) {
     const ui::GraphicsContext::TilePlace& place = *tile.tilePlace();
-    auto found = tiles_.find(place);
-    if (found == tiles_.end()) {
-        if (tiles_.size() >= kMostTiles) tiles_.clear();
-        found = tiles_.emplace(place, KeptTile(place)).first;
+    if (const Grid grid = gridOf(place); !(grid == grid_)) {
+        tiles_.clear();
+        grid_ = grid;
     }
+    auto found = tiles_.find(place);
+    if (found == tiles_.end()) found = tiles_.emplace(place, KeptTile(place)).first;
     KeptTile& kept = found->second;
     for (std::size_t index = kept.strokes; index < strokes.size(); ++index) {
         const SettledStroke& stroke = strokes[index];
@@ -50,4 +53,10 @@ void SettledStrokeTiles::strokesRemovedFrom(std::size_t count) {
         kept.strokes = count;
         ++it;
     }
+}
+
+SettledStrokeTiles::Grid SettledStrokeTiles::gridOf(const ui::GraphicsContext::TilePlace& place) {
+    constexpr double kTile = ui::GraphicsContext::kTileSize;
+    const auto withinTile = [kTile](double offset) { return offset - kTile * std::floor(offset / kTile); };
+    return {place.xx, place.yx, place.xy, place.yy, withinTile(place.x0), withinTile(place.y0)};
 }

@@ -30,15 +30,17 @@ struct SettledStroke {
 // a cancelled line), so a tile that holds the first n strokes is caught up
 // by drawing the strokes after them; for undo each tile keeps its pixels
 // from before each of the last kUndoDepth lines that reached it.
+//
+// Tiles are kept for one grid at a time: the places of the tiles of the
+// canvas at one scale and one alignment to the device pixels. A canvas
+// drawn on another grid (moving by fractions of a pixel in an animation, or
+// drawn into a picture at another scale) drops them and keeps that grid's,
+// so they never hold more than one canvas's worth: 16 KB a tile and its
+// undo copies.
 class SettledStrokeTiles {
 public:
     // Three undos and the line in progress.
     static constexpr std::size_t kUndoDepth = 4;
-    // Kept tiles are 16 KB each, with their undo copies; when the canvas has
-    // been drawn at so many places (other scales, other offsets) all are
-    // dropped and drawn again as needed.
-    static constexpr std::size_t kMostTiles = 4096;
-
     using DrawStroke = std::function<void(ui::GraphicsContext& into, const SettledStroke& stroke)>;
 
     // Sets the pixels of the tile `tile` draws (a drawInTiles tile context;
@@ -69,5 +71,14 @@ private:
         std::size_t undoFloor = 0;
     };
 
+    // The tiles of one grid have the same transform but for whole tiles of
+    // offset: the transform's linear part and its offset within a tile.
+    struct Grid {
+        double xx, yx, xy, yy, x0, y0;
+        bool operator==(const Grid&) const = default;
+    };
+    static Grid gridOf(const ui::GraphicsContext::TilePlace& place);
+
+    Grid grid_{};
     std::map<ui::GraphicsContext::TilePlace, KeptTile> tiles_;
 };
