@@ -121,6 +121,22 @@ const std::vector<test::SceneChange<Canvas>> kEdits = {
          canvas.touch(ui::TouchPhase::Cancelled, {0, 0});
          canvas.draw(wander(2 * kPiece + 100, 0.9), kRed, 3);
      }},
+    {"UndoAfterTheCanvasWasShownAtFractionsOfAPixel",
+     [](Canvas& canvas) {
+         canvas.draw(wander(500, 0.6), kBlue, 6);
+         canvas.draw(wander(400, 1.1), kRed, 4);
+         const ui::Rect home = canvas.view().frame();
+         // Shown on other grids of device pixels, as in a sliding transition.
+         for (double dx : {0.37, 1.5, 0.37}) {
+             canvas.view().setFrame(home.offsetBy(dx, 0));
+             ui::Screen::mainScreen().displayIfNeeded();
+         }
+         canvas.draw(wander(300, 2.2), kBlue, 9);
+         canvas.undo();
+         canvas.view().setFrame(home);
+         ui::Screen::mainScreen().displayIfNeeded();
+         canvas.undo();
+     }},
     {"ALongTranslucentLineOverAnOpaqueOne",
      [](Canvas& canvas) {
          canvas.draw(wander(600, 0.3), kRed, 8);
