@@ -136,6 +136,24 @@ GraphicsContext::GraphicsContext(cairo_t* cairo) : cairo_(cairo) {
     cairo_set_miter_limit(cairo_, 10);
 }
 
+void GraphicsContext::preparePainting() {
+    painted_ = true;
+    if (!clearPending_ && !pendingPixels_) return;
+    cairo_save(cairo_);
+    cairo_reset_clip(cairo_);
+    cairo_identity_matrix(cairo_);
+    if (pendingPixels_) {
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cairo_, pendingPixels_, 0, 0);
+    } else {
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_CLEAR);
+    }
+    cairo_paint(cairo_);
+    cairo_restore(cairo_);
+    clearPending_ = false;
+    pendingPixels_ = nullptr;
+}
+
 void GraphicsContext::saveGState() { cairo_save(cairo_); }
 void GraphicsContext::restoreGState() { cairo_restore(cairo_); }
 void GraphicsContext::translateCTM(double dx, double dy) { cairo_translate(cairo_, dx, dy); }
@@ -161,6 +179,7 @@ void GraphicsContext::clipToRoundedRect(const Rect& rect, double radius) {
 }
 
 void GraphicsContext::beginTransparencyLayer(double alpha) {
+    preparePainting();
     layerAlphas_.push_back(alpha);
     cairo_push_group(cairo_);
 }
@@ -169,7 +188,6 @@ void GraphicsContext::endTransparencyLayer() {
     if (layerAlphas_.empty()) return;
     cairo_pop_group_to_source(cairo_);
     cairo_paint_with_alpha(cairo_, layerAlphas_.back());
-    painted_ = true;
     layerAlphas_.pop_back();
 }
 
@@ -208,15 +226,15 @@ void GraphicsContext::addEllipseInRect(const Rect& r) {
 void GraphicsContext::closePath() { cairo_close_path(cairo_); }
 
 void GraphicsContext::strokePath() {
+    preparePainting();
     setSource(cairo_, stroke_);
     cairo_stroke(cairo_);
-    painted_ = true;
 }
 
 void GraphicsContext::fillPath() {
+    preparePainting();
     setSource(cairo_, fill_);
     cairo_fill(cairo_);
-    painted_ = true;
 }
 
 void GraphicsContext::fillPathEvenOdd() {
@@ -242,9 +260,9 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     if (width <= 0 || height <= 0) return;
     cairo_surface_t* scaled = scaledImageSurface(image, width, height);
     if (!scaled) return;
+    preparePainting();
     copySurfaceToDevicePixel(cairo_, scaled, left, top, width, height);
     cairo_surface_destroy(scaled);
-    painted_ = true;
 }
 
 GraphicsContext::TileSpan GraphicsContext::tilesCovering(double areaEdge, double from, double to) {
@@ -285,9 +303,6 @@ void GraphicsContext::drawInTiles(const Rect& area,
         for (int column = columns.first; column < columns.last; ++column) {
             const int tileX = columns.origin + column * kTileSize, tileY = rows.origin + row * kTileSize;
             cairo_t* tileCairo = cairo_create(scratch);
-            cairo_set_operator(tileCairo, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(tileCairo);
-            cairo_set_operator(tileCairo, CAIRO_OPERATOR_OVER);
             cairo_matrix_t tileMatrix = userToDevice;
             tileMatrix.x0 -= tileX;
             tileMatrix.y0 -= tileY;
@@ -296,14 +311,17 @@ void GraphicsContext::drawInTiles(const Rect& area,
             cairo_matrix_transform_point(&deviceToUser, &userLeft, &userTop);
             cairo_matrix_transform_point(&deviceToUser, &userRight, &userBottom);
             GraphicsContext tileContext(tileCairo);
+            tileContext.clearPending_ = true;
             tileContext.tilePlace_ =
                 TilePlace{tileMatrix.xx, tileMatrix.yx, tileMatrix.xy, tileMatrix.yy, tileMatrix.x0, tileMatrix.y0};
             drawTile(tileContext, Rect(std::min(userLeft, userRight), std::min(userTop, userBottom),
                                        std::abs(userRight - userLeft), std::abs(userBottom - userTop)));
             cairo_destroy(tileCairo);
             if (!tileContext.painted_) continue;
-            cairo_surface_flush(scratch);
-            copySurfaceToDevicePixel(cairo_, scratch, tileX, tileY, kTileSize, kTileSize);
+            // A tile that is a kept raster's pixels alone is copied from it.
+            cairo_surface_t* pixels = tileContext.pendingPixels_ ? tileContext.pendingPixels_ : scratch;
+            cairo_surface_flush(pixels);
+            copySurfaceToDevicePixel(cairo_, pixels, tileX, tileY, kTileSize, kTileSize);
         }
     }
 }
@@ -311,6 +329,7 @@ void GraphicsContext::drawInTiles(const Rect& area,
 void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
                                TextAlignment alignment, int numberOfLines) {
     if (text.empty()) return;
+    preparePainting();
     PangoLayout* layout = createLayout(cairo_, text, font, rect.width(), numberOfLines, alignment);
     Size size = layoutSize(layout);
     cairo_save(cairo_);
@@ -318,7 +337,6 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
     cairo_move_to(cairo_, rect.minX(), rect.minY() + (rect.height() - size.height) / 2);
     pango_cairo_show_layout(cairo_, layout);
     cairo_restore(cairo_);
-    painted_ = true;
     g_object_unref(layout);
 }
 

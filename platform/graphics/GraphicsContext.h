@@ -10,6 +10,7 @@
 #include "platform/graphics/Font.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui {
 
@@ -118,9 +119,19 @@ private:
     Color stroke_ = Color::blackColor();
     std::vector<double> layerAlphas_;
     std::optional<TilePlace> tilePlace_;
+    // Readies the target for painting: a tile of drawInTiles is cleared, or
+    // given the pixels of the raster copied into it, only once something
+    // paints, so a tile that is clear or a kept raster alone costs no pass
+    // over its scratch surface.
+    void preparePainting();
+
     // Whether anything was painted through this context: a tile nothing was
     // painted into is not copied, so an empty tile costs nothing to copy.
     bool painted_ = false;
+    // The tile's scratch surface is still to be cleared.
+    bool clearPending_ = false;
+    // The pixels the tile holds, not yet copied into its scratch surface.
+    cairo_surface_t* pendingPixels_ = nullptr;
 };
 
 }  // namespace ui

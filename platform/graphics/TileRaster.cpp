@@ -58,15 +58,11 @@ void TileRaster::draw(const std::function<void(GraphicsContext&)>& draw) {
 }
 
 void TileRaster::copyInto(GraphicsContext& tile) const {
-    if (blank_) return;
-    cairo_t* cr = tile.cairo();
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface_, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    tile.painted_ = true;
+    // The copy is made when something paints over it, or not at all when
+    // the tile is copied out as it is.
+    tile.pendingPixels_ = blank_ ? nullptr : surface_;
+    tile.clearPending_ = blank_;
+    tile.painted_ = !blank_;
 }
 
 }  // namespace ui
