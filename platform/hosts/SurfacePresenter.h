@@ -1,12 +1,10 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 
 #include "platform/hosts/WindowPresenter.h"
-
-struct SDL_Window;
-struct SDL_Surface;
-struct SDL_Rect;
 
 namespace ui {
 
