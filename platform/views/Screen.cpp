@@ -159,19 +159,6 @@ void Screen::displayAll() {
     cairo_region_destroy(all);
 }
 
-void Screen::displayRect(const Rect& rect) {
-    // The rectangle shows the content where it is now, so pending scrolls
-    // repaint instead of moving pixels that may lie in it.
-    for (auto& window : windows_)
-        for (const auto& scroll : window->takeContentScrolls())
-            for (const Rect& r : ContentScrollMove::damageInstead(scroll, *window))
-                window->addDamage(r.offsetBy(-window->frame().minX(), -window->frame().minY()));
-    if (!surface_) return;
-    cairo_region_t* region = pixelRegion({rect});
-    paintRegion(region);
-    cairo_region_destroy(region);
-}
-
 cairo_region_t* Screen::pixelRegion(const std::vector<Rect>& rects) const {
     const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
     // Damage is rounded out to whole pixels, so a partial repaint touches

@@ -56,8 +56,6 @@ public:
     bool isAnimating() const override;
     // Repaints everything.
     void displayAll();
-    // Toolkit use: repaint exactly `rect` (screen points, rounded out to pixels).
-    void displayRect(const Rect& rect);
     // The device pixels repainted or moved since the last call, as
     // rectangles that do not overlap (x, y, width, height in pixels); none
     // when nothing was. The window backend sends just these to the display.
