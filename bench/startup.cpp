@@ -5,9 +5,10 @@
 // an account whose server accepts the connection and never answers, so the
 // login stays pending on the worker throughout.
 //
-// Its largest part, encoding that screenshot, is measured here too: the start
-// screen's backing store as a PNG file, Small (Cairo's bytes) and Fast (what
-// the screenshot command writes), against the same full repaint.
+// Its largest part, encoding that screenshot, is measured here too: arg 0 as
+// the screenshot command wrote it before (a copy of the screen, Cairo's
+// writer), arg 1 as it writes it now (encodePng from the backing store),
+// against the same full repaint.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "bench/StartScreen.h"
 #include "platform/graphics/CairoImage.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/PngEncoder.h"
 #include "platform/views/Screen.h"
 #include "support/ChildProcess.h"
@@ -96,13 +98,12 @@ void BM_StartToScreenshot(benchmark::State& state) {
 
 void BM_StartScreenPng(benchmark::State& state) {
     const double repaint = fullRepaintSeconds();
-    const auto compression = state.range(0) == 0 ? ui::PngCompression::Small : ui::PngCompression::Fast;
     StartScreen screen("bench_startup", 2);
     const ui::PngPixels pixels = ui::pngPixelsOfSurface(ui::Screen::mainScreen().surface());
     std::size_t bytes = 0;
     const auto start = Clock::now();
     for (auto _ : state) {
-        bytes = ui::encodePng(pixels, compression).size();
+        bytes = state.range(0) == 0 ? ui::Screen::mainScreen().snapshot()->pngData().size() : ui::encodePng(pixels).size();
         benchmark::DoNotOptimize(bytes);
     }
     const double each =

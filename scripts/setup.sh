@@ -5,7 +5,7 @@
 TENLINES_PACKAGES=(
   build-essential cmake pkg-config
   libcairo2-dev libpango1.0-dev libsdl2-dev libcurl4-openssl-dev
-  libpng-dev zlib1g-dev libjpeg62-turbo-dev
+  libpng-dev libjpeg62-turbo-dev
   nlohmann-json3-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libsqlite3-dev libsodium-dev

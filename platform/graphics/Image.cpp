@@ -1,5 +1,9 @@
 #include "platform/graphics/Image.h"
 
+#include <cairo.h>
+
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -47,15 +51,33 @@ Color Image::colorAtPixel(int x, int y) const {
     return {channel(p >> 16), channel(p >> 8), channel(p), a / 255};
 }
 
-std::string Image::pngData() const { return encodePng(pngPixels(), PngCompression::Small); }
+namespace {
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
 
-bool Image::writePNG(const std::filesystem::path& path) const {
-    return writePngFile(path, pngPixels(), PngCompression::Small);
+std::string Image::pngData() const {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_);
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(stride) * height_);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(buffer.data() + static_cast<std::size_t>(y) * stride,
+                    pixels_.data() + static_cast<std::size_t>(y) * width_, sizeof(std::uint32_t) * width_);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        buffer.data(), opaque_ ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width_, height_, stride);
+    std::string png;
+    cairo_surface_write_to_png_stream(surface, appendBytes, &png);
+    cairo_surface_destroy(surface);
+    return png;
 }
 
-PngPixels Image::pngPixels() const {
-    return {reinterpret_cast<const unsigned char*>(pixels_.data()), width_, height_, sizeof(std::uint32_t) * width_,
-            opaque_};
+bool Image::writePNG(const std::filesystem::path& path) const {
+    std::string png = pngData();
+    if (png.empty()) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace ui

@@ -10,7 +10,6 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
-#include "platform/graphics/PngEncoder.h"
 
 namespace ui {
 
@@ -47,14 +46,10 @@ public:
     // The colour of one pixel, not premultiplied. (x, y) in pixels.
     Color colorAtPixel(int x, int y) const;
 
-    // The picture as a PNG file, compressed PngCompression::Small: the bytes
-    // Cairo's writer gives, so pictures drawn again come out byte for byte.
     std::string pngData() const;
     bool writePNG(const std::filesystem::path& path) const;
 
 private:
-    PngPixels pngPixels() const;
-
     int width_;
     int height_;
     double scale_;

@@ -1,28 +1,19 @@
 #pragma once
 
-// PNG files from premultiplied 32-bit ARGB pixels (native byte order, as
-// Cairo's image surfaces and Image keep them), through libpng.
+// Screenshots as PNG files, written fast: straight from premultiplied 32-bit
+// ARGB pixels (native byte order, as Cairo's image surfaces keep them)
+// through libpng, at zlib's level 1 and without row filters. On the tour's
+// screens that takes about a fifth of the time of Cairo's own writer (zlib's
+// default level, adaptive filters) for 2 to 50 % more bytes; unfiltered rows
+// came out smaller than filtered ones at this level, as a screen of flat
+// colours deflates well as it is. Pictures whose bytes must be reproduced
+// (Image::pngData) keep Cairo's writer.
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace ui {
-
-enum class PngCompression {
-    // zlib's default level and libpng's adaptive filters, the bytes exactly as
-    // cairo_surface_write_to_png writes them, so that files reproduced byte
-    // for byte (the sample pictures) keep their bytes. About 35 ms for a
-    // screen of 750 x 1334 pixels.
-    Small,
-    // zlib's level 1 and no filter, for screenshots, deflated in up to four
-    // horizontal strips at once on threads of their own: for the start
-    // screen at scale 2 about 3 ms instead of 35, at a fifth more bytes. On
-    // the tour's screens unfiltered rows came out 2 to 50 % larger than
-    // Small and smaller than filtered ones at this level (a screen of flat
-    // colours deflates well as it is).
-    Fast,
-};
 
 // Rows of premultiplied ARGB pixels; `stride` is the number of bytes from
 // one row to the next. An opaque picture's alpha bytes are not read.
@@ -37,9 +28,9 @@ struct PngPixels {
 // The pixels as a PNG file, unpremultiplied: 8-bit RGB when the pixels are
 // opaque or every alpha is full, else 8-bit RGBA; with a white bKGD chunk,
 // as Cairo writes. Empty when libpng fails.
-std::string encodePng(const PngPixels& pixels, PngCompression compression);
+std::string encodePng(const PngPixels& pixels);
 
 // encodePng written to `path`; false when encoding or writing fails.
-bool writePngFile(const std::filesystem::path& path, const PngPixels& pixels, PngCompression compression);
+bool writePngFile(const std::filesystem::path& path, const PngPixels& pixels);
 
 }  // namespace ui

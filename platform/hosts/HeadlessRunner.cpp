@@ -377,7 +377,7 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
             Screen::mainScreen().displayIfNeeded();
             // Straight from the backing store, at zlib's fastest level: a
             // screenshot's pixels matter, not the last few per cent of size.
-            written = writePngFile(path, pngPixelsOfSurface(Screen::mainScreen().surface()), PngCompression::Fast);
+            written = writePngFile(path, pngPixelsOfSurface(Screen::mainScreen().surface()));
         } else {
             std::ofstream out(path, std::ios::trunc);
             out << dumpScreen().dump(2) << '\n';

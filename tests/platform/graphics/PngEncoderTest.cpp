@@ -1,6 +1,5 @@
-// The PNG encoder against Cairo's own writer and against the decoder: Small
-// must give Cairo's bytes (the sample pictures are reproduced byte for byte),
-// and every compression must decode to exactly the pixels given.
+// The screenshot encoder against the decoder: what it writes must decode to
+// exactly the pixels given.
 
 #include <cairo.h>
 
@@ -16,8 +15,6 @@
 #include "platform/graphics/PngEncoder.h"
 
 namespace {
-
-using ui::PngCompression;
 
 std::uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -37,18 +34,6 @@ public:
     PixelSurface& operator=(const PixelSurface&) = delete;
 
     cairo_surface_t* surface() const { return surface_; }
-
-    std::string cairoPng() const {
-        std::string png;
-        cairo_surface_write_to_png_stream(
-            surface_,
-            [](void* closure, const unsigned char* data, unsigned int length) {
-                static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-                return CAIRO_STATUS_SUCCESS;
-            },
-            &png);
-        return png;
-    }
 
 private:
     int stride_;
@@ -82,7 +67,6 @@ const PixelCase kCases[] = {
      [](int i) { return argb(255, (i * 31) & 0xff, (i * 17) & 0xff, 255 - i); }},
     {"Argb32Clear", CAIRO_FORMAT_ARGB32, 5, 3, [](int) { return 0u; }},
     {"Argb32OnePixel", CAIRO_FORMAT_ARGB32, 1, 1, [](int) { return argb(64, 10, 20, 30); }},
-    // Tall enough for Fast to deflate it in strips at once, where there are cores.
     {"Argb32Tall", CAIRO_FORMAT_ARGB32, 7, 1001,
      [](int i) {
          const unsigned alpha = 1 + static_cast<unsigned>(i / 7) % 255;
@@ -98,29 +82,19 @@ std::vector<std::uint32_t> pixelsOf(const PixelCase& c) {
 
 class PngEncoderTest : public ::testing::TestWithParam<PixelCase> {};
 
-TEST_P(PngEncoderTest, SmallGivesCairosBytes) {
-    const PixelSurface source(GetParam().format, GetParam().width, GetParam().height, pixelsOf(GetParam()));
-    const std::string ours = ui::encodePng(ui::pngPixelsOfSurface(source.surface()), PngCompression::Small);
-    ASSERT_FALSE(ours.empty());
-    EXPECT_EQ(ours, source.cairoPng());
-}
-
-TEST_P(PngEncoderTest, EveryCompressionDecodesToThePixels) {
+TEST_P(PngEncoderTest, DecodesToThePixels) {
     const auto pixels = pixelsOf(GetParam());
     const bool rgb24 = GetParam().format == CAIRO_FORMAT_RGB24;
     auto expected = pixels;
     if (rgb24)
         for (auto& p : expected) p |= 0xff000000u;
     const PixelSurface source(GetParam().format, GetParam().width, GetParam().height, pixels);
-    for (auto compression : {PngCompression::Small, PngCompression::Fast}) {
-        SCOPED_TRACE(compression == PngCompression::Small ? "small" : "fast");
-        const std::string png = ui::encodePng(ui::pngPixelsOfSurface(source.surface()), compression);
-        auto decoded = ui::decodePicture(png, ui::PictureLimits{2048, 1 << 20});
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->width, GetParam().width);
-        EXPECT_EQ(decoded->height, GetParam().height);
-        EXPECT_EQ(decoded->pixels, expected);
-    }
+    const std::string png = ui::encodePng(ui::pngPixelsOfSurface(source.surface()));
+    auto decoded = ui::decodePicture(png, ui::PictureLimits{2048, 1 << 20});
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, GetParam().width);
+    EXPECT_EQ(decoded->height, GetParam().height);
+    EXPECT_EQ(decoded->pixels, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pixels, PngEncoderTest, ::testing::ValuesIn(kCases),
@@ -134,21 +108,20 @@ int zlibLevelOf(const std::string& png) {
     return static_cast<unsigned char>(png[idat + 5]) >> 6;
 }
 
-TEST(PngEncoderLevelTest, FastDeflatesAtTheFastestLevel) {
+TEST(PngEncoderLevelTest, DeflatesAtTheFastestLevel) {
     // A screen-like picture: white with a band of colour.
     std::vector<std::uint32_t> pixels(200 * 100, 0xffffffffu);
     for (int i = 200 * 40; i < 200 * 60; ++i) pixels[static_cast<std::size_t>(i)] = argb(255, 118, 110, 207);
     const ui::PngPixels source{reinterpret_cast<const unsigned char*>(pixels.data()), 200, 100, 200 * 4, true};
-    const std::string fast = ui::encodePng(source, PngCompression::Fast);
+    const std::string fast = ui::encodePng(source);
     EXPECT_EQ(zlibLevelOf(fast), 0);
     EXPECT_LT(fast.size(), pixels.size() * 3 / 10) << "deflated, not stored";
-    EXPECT_EQ(zlibLevelOf(ui::encodePng(source, PngCompression::Small)), 2);
 }
 
 TEST(PngEncoderLevelTest, RefusesNoPixels) {
-    EXPECT_EQ(ui::encodePng({}, PngCompression::Fast), "");
+    EXPECT_EQ(ui::encodePng({}), "");
     const std::uint32_t pixel = 0;
-    EXPECT_EQ(ui::encodePng({reinterpret_cast<const unsigned char*>(&pixel), 0, 1, 4, true}, PngCompression::Fast), "");
+    EXPECT_EQ(ui::encodePng({reinterpret_cast<const unsigned char*>(&pixel), 0, 1, 4, true}), "");
 }
 
 }  // namespace
