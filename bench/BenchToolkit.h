@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,4 +39,13 @@ inline double secondsPerCall(const std::function<void()>& work, int calls = 40) 
     const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / calls;
+}
+
+// Runs `work` once an iteration; returns the wall-clock seconds an iteration
+// took, measured as the reference is.
+inline double secondsPerIteration(benchmark::State& state, const std::function<void()>& work) {
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state) work();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return seconds / static_cast<double>(state.iterations());
 }

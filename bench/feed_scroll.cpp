@@ -121,15 +121,6 @@ void repaintAll() {
     benchmark::ClobberMemory();
 }
 
-// Runs `work` once an iteration; returns the wall-clock seconds an iteration
-// took, measured as the reference is.
-double secondsPerIteration(benchmark::State& state, const std::function<void()>& work) {
-    const auto began = std::chrono::steady_clock::now();
-    for (auto _ : state) work();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    return seconds / static_cast<double>(state.iterations());
-}
-
 // Scroll frames of `screen`; the counter vsFullRepaint is a frame's time over
 // a full repaint's.
 void measureScrollFrames(benchmark::State& state, TableScreen& screen) {

@@ -101,13 +101,10 @@ void BM_StartScreenPng(benchmark::State& state) {
     StartScreen screen("bench_startup", 2);
     const ui::PngPixels pixels = ui::pngPixelsOfSurface(ui::Screen::mainScreen().surface());
     std::size_t bytes = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    const double each = secondsPerIteration(state, [&] {
         bytes = state.range(0) == 0 ? ui::Screen::mainScreen().snapshot()->pngData().size() : ui::encodePng(pixels).size();
         benchmark::DoNotOptimize(bytes);
-    }
-    const double each =
-        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    });
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["vsFullRepaint"] = each / repaint;
 }
