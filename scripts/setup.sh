@@ -8,7 +8,7 @@ TENLINES_PACKAGES=(
   libpng-dev libjpeg62-turbo-dev
   nlohmann-json3-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libsqlite3-dev libsodium-dev
+  libsqlite3-dev libsodium-dev libboost-dev
 )
 # Only the tests need these: a virtual display, a mouse driver for it and a
 # window grabber, for the test that draws in the real window.

@@ -22,6 +22,19 @@ std::filesystem::path absoluteFolder(const char* variable) {
     return folder.is_absolute() ? folder : std::filesystem::path();
 }
 
+// Makes the folder and any missing folder above it, each readable by its
+// owner only (0700) whatever the umask.
+void makePrivateFolders(const std::filesystem::path& folder) {
+    if (folder.empty() || std::filesystem::is_directory(folder)) return;
+    makePrivateFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        // mkdir's mode passes through the umask, which may take from the owner.
+        ::chmod(folder.c_str(), 0700);
+    } else if (errno != EEXIST) {
+        throw std::runtime_error("cannot make folder " + folder.string() + ": " + std::strerror(errno));
+    }
+}
+
 }  // namespace
 
 std::filesystem::path DatabaseFile::defaultPath() {
@@ -35,12 +48,7 @@ std::filesystem::path DatabaseFile::defaultPath() {
 }
 
 void DatabaseFile::prepare(const std::filesystem::path& file, bool makeFolder) {
-    if (makeFolder) {
-        std::error_code error;
-        std::filesystem::create_directories(file.parent_path(), error);
-        if (error)
-            throw std::runtime_error("cannot make folder " + file.parent_path().string() + ": " + error.message());
-    }
+    if (makeFolder) makePrivateFolders(file.parent_path());
     const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor >= 0) {
         ::close(descriptor);

@@ -12,7 +12,8 @@ public:
     static std::filesystem::path defaultPath();
 
     // Makes sure `file` exists before SQLite opens it: a missing file is
-    // created empty with mode 0600 (and its folder too, when `makeFolder`).
+    // created empty with mode 0600 (and its folder too, mode 0700, when
+    // `makeFolder`).
     // An existing file keeps its mode; a warning line goes to standard error
     // when others may read it. Throws std::runtime_error with the reason.
     static void prepare(const std::filesystem::path& file, bool makeFolder);

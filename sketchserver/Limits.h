@@ -1,15 +1,35 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 
-// The bounds the server holds every request and account to.
+// The bounds the server holds every request, account and sketch to.
 namespace sketchserver::limits {
 
 // A request body, in bytes; a bigger one is answered 413.
 inline constexpr std::size_t kBodyBytes = 1 << 20;
+// A request's start line and header fields, in bytes; more is answered 431.
+inline constexpr std::uint32_t kHeaderBytes = 16 * 1024;
 inline constexpr std::size_t kUserNameBytes = 64;
 inline constexpr std::size_t kPasswordBytes = 1024;
 inline constexpr std::size_t kTitleBytes = 200;
 inline constexpr std::size_t kColorBytes = 64;
+
+// What one sketch may hold; a line past either is refused (409).
+inline constexpr std::int64_t kLinesPerSketch = 10'000;
+inline constexpr std::int64_t kPointsPerSketch = 1'000'000;
+// What one line may hold (400 past it).
+inline constexpr std::size_t kPointsPerLine = 50'000;
+
+// get_lines answers pages: `limit` lines at most (kPageLines when not
+// given), and no more lines once the page's points text would pass
+// kPageBytes (a page always holds at least one line, when one is left).
+inline constexpr std::int64_t kPageLines = 100;
+inline constexpr std::int64_t kMaxPageLines = 1'000;
+inline constexpr std::size_t kPageBytes = 1 << 20;
+
+// How long a login session lasts.
+inline constexpr std::chrono::seconds kSessionLifetime{7 * 24 * 3600};
 
 }  // namespace sketchserver::limits

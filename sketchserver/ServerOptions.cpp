@@ -12,7 +12,8 @@ namespace sketchserver {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tenlines-server [--host H] [--port P] [--db FILE] [--allow-remote]\n"
+    "usage: tenlines-server [--host H] [--port P] [--db FILE] [--allow-remote] [--request-timeout S]\n"
+    "                       [--connections-per-address N]\n"
     "       tenlines-server [--db FILE] --add-user NAME < password";
 
 }  // namespace
@@ -32,6 +33,16 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
         ->option_text("FILE");
     auto* remote = cli.add_flag("--allow-remote", options.allowRemote,
                                 "Listen on an address other machines can reach (see below)");
+    auto* timeout = cli.add_option("--request-timeout", options.requestTimeoutSeconds,
+                                   "Seconds a client has for each of a request's header (an idle connection "
+                                   "included), its body and reading the reply, before it is closed (default: 10)")
+                        ->option_text("S")
+                        ->check(CLI::Range(1, 3600));
+    auto* perAddress = cli.add_option("--connections-per-address", options.connectionsPerAddress,
+                                      "Connections open at once from one client address; more are closed at once "
+                                      "(default: 256)")
+                           ->option_text("N")
+                           ->check(CLI::Range(1, 1000000));
     cli.add_option("--add-user", options.addUser,
                    "Add an account and exit; its password is read as one line from standard input")
         ->option_text("NAME")
@@ -42,14 +53,18 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
         })
         ->excludes(host)
         ->excludes(port)
-        ->excludes(remote);
+        ->excludes(remote)
+        ->excludes(timeout)
+        ->excludes(perAddress);
     cli.footer(
         "Once it listens it prints \"listening on http://HOST:PORT\". SIGTERM or SIGINT stops it.\n"
         "Each request is logged on standard error as its method, path and status, never its body.\n"
         "\n"
-        "The server takes the user_id every request sends on trust: whoever reaches it can add lines\n"
-        "as any user. So it listens on this machine only (127.0.0.0/8, ::1, localhost) and refuses any\n"
-        "other --host unless --allow-remote is given. Give that only on a network you trust.\n"
+        "A login sets a session cookie, and every write must carry the session of the user its\n"
+        "user_id names. But the server speaks plain HTTP: passwords and session cookies cross the\n"
+        "network as they are. So it listens on this machine only (127.0.0.0/8, ::1, localhost) and\n"
+        "refuses any other --host unless --allow-remote is given. Give that only behind a proxy that\n"
+        "adds TLS, or on a network you trust.\n"
         "\n"
         "Passwords are stored as argon2id hashes only. Example:\n"
         "  printf '%s\\n' \"$PASSWORD\" | tenlines-server --add-user NAME\n"

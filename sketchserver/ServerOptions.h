@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ struct ServerOptions {
     // Empty: the default place (DatabaseFile::defaultPath).
     std::filesystem::path database;
     bool allowRemote = false;
+    // The deadline for each of a request's header, its body and its reply.
+    int requestTimeoutSeconds = 10;
+    std::size_t connectionsPerAddress = 256;
     // Set: add this account instead of serving.
     std::optional<std::string> addUser;
 

@@ -1,159 +1,151 @@
 #include "sketchserver/SketchServer.h"
 
-#include <cctype>
-#include <cstdio>
+#include <sys/socket.h>
 
-#include "sketchserver/Limits.h"
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include <boost/asio/post.hpp>
+
+#include "sketchserver/HttpConnection.h"
 #include "sketchserver/RequestFailure.h"
 
 namespace sketchserver {
 
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
 namespace {
 
-constexpr const char* kJson = "application/json";
+// Password hashes worked out at once (64 MiB each).
+constexpr std::size_t kLoginThreads = 4;
+// When accepting fails for want of file descriptors, the next try waits this long.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
-void fail(httplib::Response& response, int status, const std::string& error) {
-    response.status = status;
-    const nlohmann::ordered_json reply{{"result", "Failure"}, {"error", error}};
-    response.set_content(reply.dump(), kJson);
-}
-
-std::string defaultError(int status) {
-    switch (status) {
-    case 404: return "no such endpoint";
-    case 413: return "request body over 1 MiB";
-    case 400: return "malformed request";
-    default: return "request failed";
-    }
-}
-
-// A path as it can go into a log line: printable ASCII, bounded.
-std::string printable(const std::string& path) {
-    std::string shown = path.substr(0, 200);
-    for (char& c : shown)
-        if (c < 0x20 || c > 0x7E) c = '?';
-    return shown;
-}
-
-bool isForm(const httplib::Request& request) {
-    std::string type = request.get_header_value("Content-Type");
-    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return type.rfind("application/x-www-form-urlencoded", 0) == 0;
-}
-
-// Reads the whole body, or answers false with the status to fail with. The
-// length check covers chunked bodies, which carry no Content-Length.
-bool readBody(const httplib::ContentReader& reader, httplib::Response& response, std::string& body, int& status) {
-    bool tooLong = false;
-    const bool read = reader([&](const char* data, std::size_t length) {
-        tooLong = body.size() + length > limits::kBodyBytes;
-        if (!tooLong) body.append(data, length);
-        return !tooLong;
-    });
-    if (read) return true;
-    status = tooLong || response.status == 413 ? 413 : 400;
-    return false;
+std::size_t requestThreads() {
+    return std::max<std::size_t>(4, std::thread::hardware_concurrency());
 }
 
 }  // namespace
 
-SketchServer::SketchServer(SketchService& service) : service_(service) {
-    route("/login/login", &SketchService::login);
-    route("/data/add_sketch", &SketchService::addSketch);
-    route("/data/add_line", &SketchService::addLine);
-    route("/data/get_lines", &SketchService::getLines);
-
-    http_.set_payload_max_length(limits::kBodyBytes);
-    // httplib's default also sets SO_REUSEPORT, which would let a second
-    // server share a port in use instead of failing.
-    http_.set_socket_options([this](socket_t socket) {
-        const int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        socket_ = socket;
-    });
-    http_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (request.method == "POST" || !paths_.count(request.path)) return httplib::Server::HandlerResponse::Unhandled;
-        response.set_header("Allow", "POST");
-        fail(response, 405, "only POST is served here");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    // Failures httplib answers itself (unknown path, bad request line, body
-    // too long) get the same JSON form as the service's own.
-    http_.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            fail(response, response.status, defaultError(response.status));
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    http_.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), printable(request.path).c_str(), response.status);
-    });
-    // httplib makes its task queue once its accept loop has started.
-    http_.new_task_queue = [this] {
-        {
-            std::lock_guard lock(mutex_);
-            accepting_ = true;
-        }
-        changed_.notify_all();
-        whenAccepting_();
-        return new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT);
-    };
-}
-
-void SketchServer::route(const std::string& path, Endpoint endpoint) {
-    paths_.insert(path);
-    // A handler with a content reader: httplib then leaves the body to it
-    // instead of refusing form bodies over 8 KiB.
-    http_.Post(path, [this, endpoint](const httplib::Request& request, httplib::Response& response,
-                                      const httplib::ContentReader& reader) {
-        serve(request, response, reader, endpoint);
-    });
-}
-
-void SketchServer::serve(const httplib::Request& request, httplib::Response& response,
-                         const httplib::ContentReader& reader, Endpoint endpoint) {
-    if (!isForm(request)) {
-        // The body is left unread, so the connection cannot carry another request.
-        response.set_header("Connection", "close");
-        return fail(response, 415, "the body must be application/x-www-form-urlencoded");
-    }
-    std::string body;
-    int status = 0;
-    if (!readBody(reader, response, body, status)) return fail(response, status, defaultError(status));
-    try {
-        const FormFields form(body);
-        response.set_content((service_.*endpoint)(form).dump(), kJson);
-    } catch (const RequestFailure& failure) {
-        fail(response, failure.status, failure.what());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "tenlines-server: %s failed: %s\n", printable(request.path).c_str(), error.what());
-        fail(response, 500, "internal error");
-    }
+SketchServer::SketchServer(SketchService& service, Settings settings)
+    : service_(service),
+      settings_(settings),
+      logins_(kLoginThreads),
+      requests_(requestThreads()),
+      limits_(settings.connections, settings.connectionsPerAddress),
+      keepRunning_(asio::make_work_guard(io_)),
+      acceptor_(io_),
+      acceptPause_(io_) {
+    routes_.emplace("/login/login", Route{&SketchService::login, &logins_});
+    routes_.emplace("/data/add_sketch", Route{&SketchService::addSketch, &requests_});
+    routes_.emplace("/data/add_line", Route{&SketchService::addLine, &requests_});
+    routes_.emplace("/data/get_lines", Route{&SketchService::getLines, &requests_});
 }
 
 int SketchServer::bind(const std::string& host, int port) {
-    const int bound = port == 0 ? http_.bind_to_any_port(host) : http_.bind_to_port(host, port) ? port : -1;
-    // httplib listens with a backlog of 5: when more clients connect at once,
-    // the kernel drops some connections. Listening again raises it.
-    if (bound >= 0) ::listen(socket_, SOMAXCONN);
-    return bound;
+    boost::system::error_code error;
+    tcp::resolver resolver(io_);
+    const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, error);
+    if (error || found.empty()) return -1;
+    const tcp::endpoint endpoint = found.begin()->endpoint();
+    acceptor_.open(endpoint.protocol(), error);
+    // SO_REUSEADDR only: a port another server holds fails to bind.
+    if (!error) acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor_.bind(endpoint, error);
+    if (!error) acceptor_.listen(SOMAXCONN, error);
+    if (error) {
+        acceptor_.close(error);
+        return -1;
+    }
+    return acceptor_.local_endpoint().port();
 }
 
-bool SketchServer::run(const std::function<void()>& whenAccepting) {
-    whenAccepting_ = whenAccepting;
-    const bool ran = http_.listen_after_bind();
-    {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-    }
-    changed_.notify_all();
-    return ran;
+void SketchServer::run(const std::function<void()>& whenAccepting) {
+    accept();
+    whenAccepting();
+    io_.run();
+    logins_.join();
+    requests_.join();
 }
 
 void SketchServer::stop() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return accepting_ || finished_; });
-    http_.stop();
+    asio::post(io_, [this] { stopOnThisThread(); });
+}
+
+void SketchServer::stopOnThisThread() {
+    stopping_ = true;
+    boost::system::error_code ignored;
+    acceptor_.close(ignored);
+    acceptPause_.cancel();
+    // Copied: a connection that closes at once forgets itself meanwhile.
+    const auto connections = connections_;
+    for (const auto& [id, connection] : connections)
+        if (const auto open = connection.lock()) open->stop();
+    if (connections_.empty()) keepRunning_.reset();
+}
+
+void SketchServer::accept() {
+    acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+        if (stopping_ || error == asio::error::operation_aborted) return;
+        if (error) {
+            // Out of file descriptors, most likely: try again shortly.
+            acceptPause_.expires_after(kAcceptPause);
+            acceptPause_.async_wait([this](boost::system::error_code waited) {
+                if (!waited && !stopping_) accept();
+            });
+            return;
+        }
+        const auto peer = socket.remote_endpoint(error);
+        const std::string address = error ? std::string() : peer.address().to_string();
+        if (!error && limits_.admit(address)) {
+            const std::uint64_t id = ++lastConnection_;
+            auto connection = std::make_shared<HttpConnection>(std::move(socket), address, *this,
+                                                               settings_.requestTimeout,
+                                                               [this, id, address] { forget(id, address); });
+            connections_.emplace(id, connection);
+            connection->start();
+        }
+        accept();
+    });
+}
+
+void SketchServer::forget(std::uint64_t connection, const std::string& address) {
+    connections_.erase(connection);
+    limits_.release(address);
+    if (stopping_ && connections_.empty()) keepRunning_.reset();
+}
+
+std::optional<ServiceReply> SketchServer::routeRefusal(std::string_view method, std::string_view path) {
+    if (!routes_.count(path)) return ServiceReply::failure(404, "no such endpoint");
+    if (method == "POST") return std::nullopt;
+    auto refusal = ServiceReply::failure(405, "only POST is served here");
+    refusal.headers.emplace_back("Allow", "POST");
+    return refusal;
+}
+
+void SketchServer::handle(IncomingRequest request, std::function<void(ServiceReply)> done) {
+    const Route& route = routes_.find(request.path)->second;
+    asio::post(*route.pool, [this, endpoint = route.endpoint, request = std::move(request),
+                             done = std::move(done)]() mutable {
+        ServiceReply reply = answer(endpoint, request);
+        asio::post(io_, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
+    });
+}
+
+ServiceReply SketchServer::answer(Endpoint endpoint, const IncomingRequest& request) {
+    try {
+        const FormFields form(request.body);
+        return (service_.*endpoint)(ServiceRequest{form, request.sessionToken, request.clientAddress});
+    } catch (const RequestFailure& failure) {
+        auto reply = ServiceReply::failure(failure.status, failure.what());
+        if (failure.retryAfterSeconds) reply.headers.emplace_back("Retry-After", std::to_string(*failure.retryAfterSeconds));
+        return reply;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tenlines-server: %s failed: %s\n", request.path.c_str(), error.what());
+        return ServiceReply::failure(500, "internal error");
+    }
 }
 
 }  // namespace sketchserver

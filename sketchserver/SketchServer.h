@@ -1,54 +1,85 @@
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <mutex>
-#include <set>
+#include <map>
+#include <memory>
 #include <string>
 
-#include <httplib.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 
+#include "sketchserver/ConnectionLimits.h"
+#include "sketchserver/RequestHandler.h"
 #include "sketchserver/SketchService.h"
 
 namespace sketchserver {
 
-// The HTTP face of the service: the four form-POST endpoints with JSON
-// replies, served by httplib's thread pool. Every reply carries "result";
-// a failure also an "error" text. One line per request goes to standard
+class HttpConnection;
+
+// The HTTP face of the service: the form-POST endpoints with JSON replies.
+// One thread (the one that calls run) reads and writes every connection,
+// waiting on none, so a slow client holds no thread; the endpoints run on
+// worker threads, logins on a pool of their own, so that password hashing
+// never delays the other requests. One line per request goes to standard
 // error: method, path and status, never a body.
-class SketchServer {
+class SketchServer : public RequestHandler {
 public:
-    explicit SketchServer(SketchService& service);
+    struct Settings {
+        // See HttpConnection: the deadline for each of header, body, reply.
+        std::chrono::seconds requestTimeout{10};
+        // Connections open at once, in all and from one client address;
+        // one more is closed as soon as it is accepted.
+        std::size_t connections = 1000;
+        std::size_t connectionsPerAddress = 256;
+    };
+
+    SketchServer(SketchService& service, Settings settings);
 
     // Binds the listening socket: `port` 0 picks a free one. Answers the
     // port, or -1 when the address cannot be had.
     int bind(const std::string& host, int port);
-    // Serves until stop(); calls `whenAccepting` once the accept loop runs.
-    // False when the loop could not run.
-    bool run(const std::function<void()>& whenAccepting);
+    // Serves until stop(); calls `whenAccepting` once it accepts.
+    void run(const std::function<void()>& whenAccepting);
     // From any thread, at any time: run() returns once the requests under
     // way are answered.
     void stop();
 
-private:
-    using Endpoint = nlohmann::ordered_json (SketchService::*)(const FormFields&);
+    std::optional<ServiceReply> routeRefusal(std::string_view method, std::string_view path) override;
+    void handle(IncomingRequest request, std::function<void(ServiceReply)> done) override;
 
-    void route(const std::string& path, Endpoint endpoint);
-    void serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader,
-               Endpoint endpoint);
+private:
+    using Endpoint = ServiceReply (SketchService::*)(const ServiceRequest&);
+    struct Route {
+        Endpoint endpoint;
+        boost::asio::thread_pool* pool;
+    };
+
+    void accept();
+    void stopOnThisThread();
+    void forget(std::uint64_t connection, const std::string& address);
+    ServiceReply answer(Endpoint endpoint, const IncomingRequest& request);
 
     SketchService& service_;
-    httplib::Server http_;
-    std::set<std::string> paths_;
-    // The socket httplib made last: once bound, the listening one.
-    socket_t socket_ = INVALID_SOCKET;
-    std::function<void()> whenAccepting_;
-    // Until the accept loop runs, httplib's stop() would do nothing; a stop
-    // waits for the loop to start (or for run() to end).
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool accepting_ = false;
-    bool finished_ = false;
+    const Settings settings_;
+    boost::asio::thread_pool logins_;
+    boost::asio::thread_pool requests_;
+    std::map<std::string, Route, std::less<>> routes_;
+    // Declared before the I/O context, which destroys the connections it
+    // still holds before these go.
+    ConnectionLimits limits_;
+    std::map<std::uint64_t, std::weak_ptr<HttpConnection>> connections_;
+    std::uint64_t lastConnection_ = 0;
+    bool stopping_ = false;
+
+    boost::asio::io_context io_{1};
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> keepRunning_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer acceptPause_;
 };
 
 }  // namespace sketchserver

@@ -1,8 +1,13 @@
 #include "sketchserver/SketchService.h"
 
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
 #include "sketchserver/Limits.h"
 #include "sketchserver/PasswordHash.h"
 #include "sketchserver/RequestFailure.h"
+#include "sketchserver/SessionToken.h"
 #include "sketchserver/TextChecks.h"
 #include "sketchserver/parsePoints.h"
 
@@ -10,7 +15,18 @@ namespace sketchserver {
 
 namespace {
 
-nlohmann::ordered_json success() { return {{"result", "Success"}}; }
+using Json = nlohmann::ordered_json;
+
+ServiceReply success(Json members = Json::object()) {
+    Json reply{{"result", "Success"}};
+    reply.update(members);
+    return ServiceReply{200, reply.dump(), {}};
+}
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -29,53 +45,89 @@ std::int64_t SketchService::knownSketch(const FormFields& form) {
     return id;
 }
 
-nlohmann::ordered_json SketchService::login(const FormFields& form) {
-    const std::string& name = form.text("username", 0, limits::kUserNameBytes);
-    const std::string& password = form.text("password", 0, limits::kPasswordBytes);
+std::int64_t SketchService::sessionsOwnUser(const ServiceRequest& request) {
+    const auto user = request.sessionToken ? store_.sessionUser(SessionToken::hash(*request.sessionToken), secondsNow())
+                                           : std::nullopt;
+    if (!user) throw RequestFailure(401, "log in first: this needs the session cookie a login sets");
+    const std::int64_t named = request.form.id("user_id");
+    if (named != *user) throw RequestFailure(403, "user_id is not the user of this session");
+    return named;
+}
+
+ServiceReply SketchService::login(const ServiceRequest& request) {
+    const std::string& name = request.form.text("username", 0, limits::kUserNameBytes);
+    const std::string& password = request.form.text("password", 0, limits::kPasswordBytes);
+    const auto now = LoginThrottle::Clock::now();
+    if (const auto wait = throttle_.take(name, request.clientAddress, now)) {
+        PasswordHash::verify(noAccountHash_, password);
+        throw RequestFailure(429, "too many failed logins; try again in " + std::to_string(*wait) + " s", wait);
+    }
     // A name that could not be an account's is answered the same as an
     // unknown one, and both take one hash check, as a known name does.
     const auto account = isValidUserName(name) ? store_.findUser(name) : std::nullopt;
     const bool verified = PasswordHash::verify(account ? account->passwordHash : noAccountHash_, password);
     if (!account || !verified) throw RequestFailure(401, "wrong username or password");
-    auto reply = success();
-    reply["user_id"] = account->id;
+    throttle_.succeeded(name, request.clientAddress, now);
+
+    const std::string token = SessionToken::make();
+    const auto lifetime = limits::kSessionLifetime.count();
+    const std::int64_t startedAt = secondsNow();
+    store_.addSession(SessionToken::hash(token), account->id, startedAt + lifetime, startedAt);
+    auto reply = success({{"user_id", account->id}});
+    reply.headers.emplace_back("Set-Cookie", SessionToken::setCookie(token, lifetime));
     return reply;
 }
 
-nlohmann::ordered_json SketchService::addSketch(const FormFields& form) {
-    const std::string& title = form.text("title", 0, limits::kTitleBytes);
-    const std::int64_t owner = knownUser(form);
-    auto reply = success();
-    reply["sketch_id"] = store_.addSketch(owner, title);
-    return reply;
+ServiceReply SketchService::addSketch(const ServiceRequest& request) {
+    const std::int64_t owner = sessionsOwnUser(request);
+    const std::string& title = request.form.text("title", 0, limits::kTitleBytes);
+    return success({{"sketch_id", store_.addSketch(owner, title)}});
 }
 
-nlohmann::ordered_json SketchService::addLine(const FormFields& form) {
+ServiceReply SketchService::addLine(const ServiceRequest& request) {
+    const std::int64_t author = sessionsOwnUser(request);
+    const FormFields& form = request.form;
     SketchStore::Line line;
     line.color = form.text("color", 1, limits::kColorBytes);
     line.width = form.positiveNumber("width");
     const auto points = parsePoints(form.value("points"));
     if (!points) throw RequestFailure(400, "points must be a JSON array of [x, y] pairs of finite numbers");
+    if (points->size() > limits::kPointsPerLine)
+        throw RequestFailure(400, "a line holds at most " + std::to_string(limits::kPointsPerLine) + " points");
     line.points = points->dump();
-    const std::int64_t author = knownUser(form);
+    line.pointCount = static_cast<std::int64_t>(points->size());
     const std::int64_t sketch = knownSketch(form);
-    auto reply = success();
-    reply["line_id"] = store_.addLine(sketch, author, line);
-    return reply;
+    const auto added = store_.addLine(sketch, author, line, limits::kLinesPerSketch, limits::kPointsPerSketch);
+    if (const auto* full = std::get_if<SketchStore::SketchFull>(&added)) {
+        throw RequestFailure(409, *full == SketchStore::SketchFull::Lines
+                                      ? "the sketch holds " + std::to_string(limits::kLinesPerSketch) +
+                                            " lines, as many as a sketch may"
+                                      : "the sketch would hold more than " +
+                                            std::to_string(limits::kPointsPerSketch) + " points");
+    }
+    return success({{"line_id", std::get<std::int64_t>(added)}});
 }
 
-nlohmann::ordered_json SketchService::getLines(const FormFields& form) {
+ServiceReply SketchService::getLines(const ServiceRequest& request) {
+    const FormFields& form = request.form;
+    const auto afterId = form.optionalWhole("after_id", 0, INT64_MAX).value_or(0);
+    const auto limit = form.optionalWhole("limit", 1, limits::kMaxPageLines).value_or(limits::kPageLines);
     knownUser(form);
     const std::int64_t sketch = knownSketch(form);
-    auto lines = nlohmann::ordered_json::array();
-    for (const auto& line : store_.lines(sketch)) {
-        lines.push_back({{"color", line.color},
-                         {"width", line.width},
-                         {"points", nlohmann::ordered_json::parse(line.points)}});
+    const auto page = store_.lines(sketch, afterId, limit, limits::kPageBytes);
+
+    // Written out as text: the points are stored as the JSON they are
+    // served as, so a page is never built up as a tree.
+    std::string body = R"({"result":"Success","lines":[)";
+    for (const auto& line : page.lines) {
+        if (&line != &page.lines.front()) body += ',';
+        body.append(R"({"id":)").append(std::to_string(line.id));
+        body.append(R"(,"color":)").append(Json(line.color).dump());
+        body.append(R"(,"width":)").append(Json(line.width).dump());
+        body.append(R"(,"points":)").append(line.points).append("}");
     }
-    auto reply = success();
-    reply["lines"] = std::move(lines);
-    return reply;
+    body += page.more ? R"(],"more":true})" : R"(],"more":false})";
+    return ServiceReply{200, std::move(body), {}};
 }
 
 }  // namespace sketchserver

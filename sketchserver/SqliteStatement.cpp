@@ -52,6 +52,10 @@ std::string SqliteStatement::text(int column) const {
     return std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
+std::size_t SqliteStatement::textSize(int column) const {
+    return static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+}
+
 void SqliteStatement::check(int code) const {
     if (code != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(database_));
 }

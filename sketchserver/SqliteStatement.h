@@ -33,6 +33,8 @@ public:
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::string text(int column) const;
+    // The column's size in bytes as text, without reading it out.
+    std::size_t textSize(int column) const;
 
 private:
     void check(int code) const;

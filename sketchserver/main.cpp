@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
     if (const int status = ServerOptions::parse(argc, argv, options); status >= 0) return status;
     if (!options.addUser && !options.allowRemote && !isLoopbackHost(options.host)) {
         std::fprintf(stderr,
-                     "tenlines-server: refusing --host %s: the server trusts the user_id each request sends, so it "
-                     "listens on 127.0.0.0/8, ::1 or localhost only, unless --allow-remote is given\n",
+                     "tenlines-server: refusing --host %s: the server speaks plain HTTP, so passwords and session "
+                     "cookies would cross the network in the clear; it listens on 127.0.0.0/8, ::1 or localhost "
+                     "only, unless --allow-remote is given\n",
                      options.host.c_str());
         return 2;
     }

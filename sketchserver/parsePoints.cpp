@@ -54,6 +54,9 @@ private:
 }  // namespace
 
 std::optional<nlohmann::json> parsePoints(std::string_view text) {
+    // The parser takes a NUL for the end of its input, and would then leave
+    // whatever follows it unread.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     PointsReader reader;
     if (!Json::sax_parse(text, &reader) || reader.points.empty()) return std::nullopt;
     return std::move(reader.points);

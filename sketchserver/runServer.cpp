@@ -1,14 +1,41 @@
 #include "sketchserver/runServer.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 #include "sketchserver/SketchServer.h"
 
 namespace sketchserver {
 
+namespace {
+
+// Descriptors kept for what is not a client's connection: the listening
+// socket, the database and its journal for each worker, standard streams.
+constexpr rlim_t kReservedDescriptors = 64;
+
+// Raises the open-file limit as far as this process may, and answers how
+// many connections fit under it.
+std::size_t connectionsThatFit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 256;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur > 2 * kReservedDescriptors ? limit.rlim_cur - kReservedDescriptors : kReservedDescriptors;
+}
+
+}  // namespace
+
 int runServer(SketchStore& store, const ServerOptions& options, StopSignals& signals) {
     SketchService service(store);
-    SketchServer server(service);
+    SketchServer::Settings settings;
+    settings.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
+    settings.connections = connectionsThatFit();
+    settings.connectionsPerAddress = options.connectionsPerAddress;
+    SketchServer server(service, settings);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "tenlines-server: cannot listen on %s port %d (in use, or not an address here)\n",
@@ -17,11 +44,11 @@ int runServer(SketchStore& store, const ServerOptions& options, StopSignals& sig
     }
     signals.onSignal([&server] { server.stop(); });
     const std::string shownHost = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
-    const bool ran = server.run([&] {
+    server.run([&] {
         std::printf("listening on http://%s:%d\n", shownHost.c_str(), port);
         std::fflush(stdout);
     });
-    return ran ? 0 : 1;
+    return 0;
 }
 
 }  // namespace sketchserver

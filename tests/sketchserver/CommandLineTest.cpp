@@ -83,6 +83,9 @@ TEST(CommandLine, BadOptionsExit2WithAnErrorAndTheUsage) {
         {"--port", "80x"}, {"--frobnicate"},    {"stray"},
         {"--db"},          {"--host"},          {"--add-user", "ada", "--port", "4000"},
         {"--add-user", "ada", "--host", "::1"}, {"--add-user", "ada", "--allow-remote"},
+        {"--request-timeout", "0"}, {"--request-timeout", "3601"}, {"--request-timeout", "1.5"},
+        {"--connections-per-address", "0"}, {"--connections-per-address", "many"},
+        {"--add-user", "ada", "--request-timeout", "5"},
     };
     ScratchDirectory scratch;
     for (const auto& arguments : cases) {
@@ -95,7 +98,9 @@ TEST(CommandLine, BadOptionsExit2WithAnErrorAndTheUsage) {
         EXPECT_EQ(ended.out, "");
         EXPECT_EQ(ended.err.rfind("tenlines-server: ", 0), 0u) << ended.err;
         const auto usage = ended.err.find('\n') + 1;
-        EXPECT_EQ(ended.err.find("usage: tenlines-server [--host H] [--port P] [--db FILE] [--allow-remote]\n"), usage)
+        EXPECT_EQ(ended.err.find("usage: tenlines-server [--host H] [--port P] [--db FILE] [--allow-remote] "
+                                 "[--request-timeout S]\n"),
+                  usage)
             << ended.err;
     }
 }
@@ -104,8 +109,9 @@ TEST(CommandLine, HelpTellsTheOptionsAndTheTrustRule) {
     const auto ended = runServer({"--help"});
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.err, "");
-    for (const char* text : {"--host", "--port", "--db", "--allow-remote", "--add-user", "127.0.0.0/8", "user_id",
-                             "trust", "$XDG_DATA_HOME/tenlines/sketches.db", "argon2id"})
+    for (const char* text : {"--host", "--port", "--db", "--allow-remote", "--add-user", "--request-timeout",
+                             "--connections-per-address", "127.0.0.0/8", "user_id", "session cookie", "TLS", "trust",
+                             "$XDG_DATA_HOME/tenlines/sketches.db", "argon2id"})
         EXPECT_NE(ended.out.find(text), std::string::npos) << text;
 }
 

@@ -37,7 +37,7 @@ TEST(Concurrency, SixteenClientsLoseNothingAndKeepTheirOrder) {
     for (int client = 0; client < kClients; ++client)
         ASSERT_EQ(SketchServerProcess::addUser(database, "writer" + std::to_string(client), "pw").exitStatus, 0);
     SketchServerProcess server(database);
-    const std::int64_t shared = FormClient(server.baseAddress()).addSketch(1, "shared");
+    const std::int64_t shared = FormClient(server.baseAddress(), "writer0", "pw").addSketch(1, "shared");
 
     std::vector<std::int64_t> users(kClients), sketches(kClients);
     std::mutex failuresMutex;

@@ -53,8 +53,9 @@ TEST(Crash, EveryAcknowledgedLineOutlivesTheEnd) {
         std::map<std::int64_t, std::string> acknowledged;
         {
             SketchServerProcess server(database);
-            const auto sketch = FormClient(server.baseAddress()).addSketch(1, "under fire");
-            LineWriters writers(server.baseAddress(), 1, sketch, kWriters);
+            FormClient ada(server.baseAddress(), "ada", "pw");
+            const auto sketch = ada.addSketch(1, "under fire");
+            LineWriters writers(server.baseAddress(), ada.cookie(), 1, sketch, kWriters);
             ASSERT_TRUE(writers.waitForAcknowledged(kAcknowledgedBeforeTheEnd));
             EXPECT_TRUE(ending.end(server));
             acknowledged = writers.finish();

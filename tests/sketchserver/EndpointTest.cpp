@@ -45,17 +45,19 @@ TEST_F(Endpoints, LinesComeBackAsAddedInOrder) {
         {"rgba(0, 0, 0, 0.25) \xE2\x9C\x8F", "12.5", "[[-1e3,2.5e-3]]"},
         {"rgba(0.2, 0.4, 0.6, 1)", "1", manyPoints(5000)},
     };
-    std::int64_t previous = 0;
+    std::vector<std::int64_t> ids;
     for (const auto& line : lines) {
-        const auto id = client->addLine(userId, sketch, line.color, line.width, line.points);
-        EXPECT_GT(id, previous);
-        previous = id;
+        ids.push_back(client->addLine(userId, sketch, line.color, line.width, line.points));
+        if (ids.size() > 1) {
+            EXPECT_GT(ids.back(), ids[ids.size() - 2]);
+        }
     }
     auto expected = nlohmann::json::array();
-    for (const auto& line : lines)
-        expected.push_back({{"color", line.color},
-                            {"width", std::stod(line.width)},
-                            {"points", nlohmann::json::parse(line.points)}});
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        expected.push_back({{"id", ids[i]},
+                            {"color", lines[i].color},
+                            {"width", std::stod(lines[i].width)},
+                            {"points", nlohmann::json::parse(lines[i].points)}});
     EXPECT_EQ(client->lines(userId, sketch), expected);
     // Another sketch's lines are its own.
     EXPECT_EQ(client->lines(userId, client->addSketch(userId, "")), nlohmann::json::array());
@@ -109,8 +111,10 @@ TEST_F(Endpoints, MalformedRequestsFailAndStoreNothing) {
             for (const char* bad : {"", "abc", "0", "-1", "+1", " 1", "1 ", "1.0", "1e3", "0x10", "9223372036854775808",
                                     "99999999999999999999"})
                 cases.push_back({path, with(fields, idField, bad), 400});
+            // A write names the session's own user or is forbidden.
+            const bool forbidden = idField == std::string("user_id") && path != "/data/get_lines";
             for (const char* unknown : {"999999", "9223372036854775807"})
-                cases.push_back({path, with(fields, idField, unknown), 404});
+                cases.push_back({path, with(fields, idField, unknown), forbidden ? 403 : 404});
         }
     }
     cases.push_back({"/login/login", with(login, "username", std::string(65, 'a')), 400});
@@ -126,7 +130,8 @@ TEST_F(Endpoints, MalformedRequestsFailAndStoreNothing) {
         "", " ", "[]", "{}", "null", "5", "\"[[1,2]]\"", "[1,2]", "[[1]]", "[[]]", "[[1,2,3]]", "[[1,2],[3]]",
         "[[1,2],]", "[[\"1\",2]]", "[[true,2]]", "[[null,2]]", "[[1,2]] [[3,4]]", "[[1,2]]]", "[[[1,2]]]",
         "[[1,2]", "[[NaN,1]]", "[[1,Infinity]]", "[[-Infinity,1]]", "[[1e999,1]]", "[[1,-1e999]]",
-        "[{\"x\":1,\"y\":2}]", "[[1,2]]\xFF", deep, deep + std::string(100000, ']')};
+        "[{\"x\":1,\"y\":2}]", "[[1,2]]\xFF", std::string("[[1,2]]\0garbage", 15), std::string("[[1,2]]\0", 8),
+        std::string("[[1\0,2]]", 8), "[[1,2]]x", "[[1,2]] ,", deep, deep + std::string(100000, ']')};
     for (const auto& points : badPoints)
         cases.push_back({"/data/add_line", with(addLine, "points", points), 400});
 
@@ -142,15 +147,38 @@ TEST_F(Endpoints, MalformedRequestsFailAndStoreNothing) {
     EXPECT_EQ(client->lines(userId, sketch), linesBefore);
 }
 
-TEST_F(Endpoints, ABodyThatIsNotAFormIsRefused) {
+TEST_F(Endpoints, ABodyThatIsNotExactlyAFormIsRefused) {
     const std::string body = FormClient::encode({{"user_id", std::to_string(userId)}, {"title", "t"}});
-    for (const char* type : {"text/plain", "application/json", "multipart/form-data; boundary=x"}) {
+    for (const char* type : {"text/plain", "application/json", "multipart/form-data; boundary=x",
+                             "application/x-www-form-urlencodedx", "application/x-www-form-urlencoded-evil",
+                             "application/x-www-form-urlencoded, text/plain",
+                             "application/x-www-form-urlencoded; charset=latin1",
+                             "application/x-www-form-urlencoded; boundary=x",
+                             "application/x-www-form-urlencoded; charset=utf-8; x=y", "x application/x-www-form-urlencoded"}) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(client->postBody("/data/add_sketch", body, type).failedWith(415));
     }
     EXPECT_EQ(TestDatabase(database).count("sketches"), 0);
-    EXPECT_TRUE(
-        client->postBody("/data/add_sketch", body, "Application/X-WWW-Form-Urlencoded; charset=utf-8").succeeded());
+    for (const char* type : {"Application/X-WWW-Form-Urlencoded; charset=utf-8", "application/x-www-form-urlencoded",
+                             "application/x-www-form-urlencoded ;charset=\"UTF-8\""}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(client->postBody("/data/add_sketch", body, type).succeeded());
+    }
+}
+
+TEST_F(Endpoints, MalformedEscapesAre400) {
+    const std::string user = "user_id=" + std::to_string(userId);
+    const std::vector<std::string> bodies{user + "&title=%zz", user + "&title=%4", user + "&title=%",
+                                          user + "&%g1=x", "title=t&" + user + "%"};
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body);
+        EXPECT_TRUE(client->postBody("/data/add_sketch", body).failedWith(400));
+    }
+    EXPECT_EQ(TestDatabase(database).count("sketches"), 0);
+    // '+' is a space, as in every form.
+    const auto sketch = client->postBody("/data/add_sketch", user + "&title=a+b%2B");
+    ASSERT_TRUE(sketch.succeeded()) << sketch.body;
+    EXPECT_EQ(TestDatabase(database).column("SELECT title FROM sketches"), std::vector<std::string>{"a b+"});
 }
 
 TEST_F(Endpoints, BodiesOverOneMiBAre413) {

@@ -16,6 +16,8 @@ ServerReply replyOf(const httplib::Result& result) {
     reply.json = nlohmann::json::parse(result->body, nullptr, false);
     if (reply.json.is_discarded()) reply.json = nullptr;
     reply.allow = result->get_header_value("Allow");
+    reply.setCookie = result->get_header_value("Set-Cookie");
+    reply.retryAfter = result->get_header_value("Retry-After");
     return reply;
 }
 
@@ -33,6 +35,16 @@ bool ServerReply::failedWith(int expectedStatus) const {
 FormClient::FormClient(const std::string& baseAddress) : http_(baseAddress) {
     // Logins are slow on purpose, and many may queue for the hashing slots.
     http_.set_read_timeout(std::chrono::seconds(60));
+}
+
+FormClient::FormClient(const std::string& baseAddress, const std::string& name, const std::string& password)
+    : FormClient(baseAddress) {
+    login(name, password);
+}
+
+void FormClient::setCookie(const std::string& cookie) {
+    cookie_ = cookie;
+    http_.set_default_headers(cookie.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", cookie}});
 }
 
 std::string FormClient::encode(const FormFieldList& fields) {
@@ -81,7 +93,11 @@ nlohmann::json FormClient::successful(const std::string& path, const FormFieldLi
 }
 
 std::int64_t FormClient::login(const std::string& name, const std::string& password) {
-    return successful("/login/login", {{"username", name}, {"password", password}}, "user_id").get<std::int64_t>();
+    const ServerReply reply = post("/login/login", {{"username", name}, {"password", password}});
+    if (!reply.succeeded() || !reply.json.contains("user_id"))
+        throw std::runtime_error("/login/login answered " + std::to_string(reply.status) + " " + reply.body);
+    setCookie(reply.setCookie.substr(0, reply.setCookie.find(';')));
+    return reply.json["user_id"].get<std::int64_t>();
 }
 
 std::int64_t FormClient::addSketch(std::int64_t user, const std::string& title) {
@@ -102,8 +118,20 @@ std::int64_t FormClient::addLine(std::int64_t user, std::int64_t sketch, const s
 }
 
 nlohmann::json FormClient::lines(std::int64_t user, std::int64_t sketch) {
-    return successful("/data/get_lines", {{"user_id", std::to_string(user)}, {"sketch_id", std::to_string(sketch)}},
-                      "lines");
+    auto lines = nlohmann::json::array();
+    std::int64_t after = 0;
+    while (true) {
+        const FormFieldList fields{{"user_id", std::to_string(user)},
+                                   {"sketch_id", std::to_string(sketch)},
+                                   {"after_id", std::to_string(after)}};
+        const ServerReply reply = post("/data/get_lines", fields);
+        if (!reply.succeeded() || !reply.json["lines"].is_array() || !reply.json["more"].is_boolean())
+            throw std::runtime_error("/data/get_lines answered " + std::to_string(reply.status) + " " + reply.body);
+        for (const auto& line : reply.json["lines"]) lines.push_back(line);
+        if (!reply.json["more"].get<bool>()) return lines;
+        if (lines.empty()) throw std::runtime_error("/data/get_lines answered more with an empty page");
+        after = lines.back()["id"].get<std::int64_t>();
+    }
 }
 
 }  // namespace test

@@ -6,10 +6,11 @@
 
 namespace test {
 
-LineWriters::LineWriters(const std::string& baseAddress, std::int64_t user, std::int64_t sketch, int threads)
+LineWriters::LineWriters(const std::string& baseAddress, const std::string& cookie, std::int64_t user,
+                         std::int64_t sketch, int threads)
     : running_(threads) {
     for (int thread = 0; thread < threads; ++thread)
-        threads_.emplace_back([=, this] { write(baseAddress, user, sketch, thread); });
+        threads_.emplace_back([=, this] { write(baseAddress, cookie, user, sketch, thread); });
 }
 
 LineWriters::~LineWriters() {
@@ -17,8 +18,10 @@ LineWriters::~LineWriters() {
     finish();
 }
 
-void LineWriters::write(const std::string& baseAddress, std::int64_t user, std::int64_t sketch, int thread) {
+void LineWriters::write(const std::string& baseAddress, const std::string& cookie, std::int64_t user,
+                        std::int64_t sketch, int thread) {
     FormClient client(baseAddress);
+    client.setCookie(cookie);
     for (int line = 0; !leaving_; ++line) {
         const std::string color = "writer " + std::to_string(thread) + " line " + std::to_string(line);
         const ServerReply reply = client.post("/data/add_line", {{"user_id", std::to_string(user)},

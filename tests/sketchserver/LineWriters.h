@@ -11,14 +11,14 @@
 
 namespace test {
 
-// Client threads adding lines to one sketch, as fast as they can, until the
-// server stops answering: each thread ends at its first failed request (or
-// when this goes). The
-// lines acknowledged (a line_id came back) are kept with their colours, each
+// Client threads adding lines to one sketch with one session cookie, as fast
+// as they can, until the server stops answering: each thread ends at its
+// first failed request (or when this goes). The lines acknowledged (a line_id came back) are kept with their colours, each
 // of which names its thread and its place.
 class LineWriters {
 public:
-    LineWriters(const std::string& baseAddress, std::int64_t user, std::int64_t sketch, int threads);
+    LineWriters(const std::string& baseAddress, const std::string& cookie, std::int64_t user, std::int64_t sketch,
+                int threads);
     ~LineWriters();
     LineWriters(const LineWriters&) = delete;
     LineWriters& operator=(const LineWriters&) = delete;
@@ -31,7 +31,8 @@ public:
     std::map<std::int64_t, std::string> finish();
 
 private:
-    void write(const std::string& baseAddress, std::int64_t user, std::int64_t sketch, int thread);
+    void write(const std::string& baseAddress, const std::string& cookie, std::int64_t user, std::int64_t sketch,
+               int thread);
 
     std::mutex mutex_;
     std::condition_variable acknowledged_;

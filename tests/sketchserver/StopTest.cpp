@@ -18,7 +18,7 @@ TEST(Stop, ASignalEndsItWithStatus0AndTheDatabaseClosed) {
         ASSERT_EQ(SketchServerProcess::addUser(database, "ada", "pw").exitStatus, 0);
         {
             SketchServerProcess server(database);
-            FormClient client(server.baseAddress());
+            FormClient client(server.baseAddress(), "ada", "pw");
             client.addLine(1, client.addSketch(1, "s"), "kept");
             ASSERT_TRUE(std::filesystem::exists(database.string() + "-wal"));
             EXPECT_EQ(server.stop(signal), 0) << server.err();

@@ -34,6 +34,8 @@ std::vector<std::string> TestDatabase::column(const std::string& sql) {
     return values;
 }
 
+void TestDatabase::execute(const std::string& sql) { column(sql); }
+
 std::int64_t TestDatabase::count(const std::string& table) {
     return std::stoll(column("SELECT count(*) FROM " + table).at(0));
 }

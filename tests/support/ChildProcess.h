@@ -25,6 +25,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    int pid() const { return pid_; }
     // The exit status once it ended within `timeout`; absent while it runs
     // (or when it ended by a signal).
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));

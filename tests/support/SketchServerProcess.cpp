@@ -44,6 +44,8 @@ std::optional<int> SketchServerProcess::stop(int signal) {
     return process_.wait(kPatience);
 }
 
+int SketchServerProcess::port() const { return std::stoi(baseAddress_.substr(baseAddress_.rfind(':') + 1)); }
+
 void SketchServerProcess::kill() {
     process_.signal(SIGKILL);
     process_.wait(kPatience);

@@ -36,6 +36,10 @@ public:
     // SIGKILL, then waits for it to end.
     void kill();
 
+    int pid() const { return process_.pid(); }
+    // The port it listens on.
+    int port() const;
+
     // What it wrote so far: the "listening on" line; the request log.
     std::string out() const { return process_.out(); }
     std::string err() const { return process_.err(); }

@@ -1,0 +1,196 @@
+#include "sketchserver/HttpConnection.h"
+
+#include <cstdio>
+
+#include <boost/asio/buffer.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include "sketchserver/Limits.h"
+#include "sketchserver/RequestFraming.h"
+#include "sketchserver/SessionToken.h"
+
+namespace sketchserver {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+
+// The read buffer: a header must fit, with room to spare for what follows it.
+constexpr std::size_t kBufferBytes = 64 * 1024;
+// After a reply that ends the connection, what the client still sends is
+// read and dropped for this long (or until it closes), so that closing with
+// unread bytes does not reset the connection before the reply arrives.
+constexpr std::chrono::seconds kLingering{2};
+
+// Text as it can go into a log line: printable ASCII, bounded.
+std::string printable(std::string_view text) {
+    std::string shown(text.substr(0, 200));
+    for (char& c : shown)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    return shown.empty() ? "-" : shown;
+}
+
+std::vector<std::string_view> valuesOf(const http::fields& fields, http::field name) {
+    std::vector<std::string_view> values;
+    for (auto [field, end] = fields.equal_range(name); field != end; ++field)
+        values.emplace_back(field->value().data(), field->value().size());
+    return values;
+}
+
+// The answer to a request its parser refused, or nothing when the
+// connection just ended or stalled.
+std::optional<ServiceReply> replyToParseError(beast::error_code error) {
+    if (error == http::error::body_limit) return ServiceReply::failure(413, "request body over 1 MiB");
+    if (error == http::error::header_limit || error == http::error::buffer_overflow)
+        return ServiceReply::failure(431, "request header over 16 KiB");
+    const bool malformed = error.category() == beast::error_code(http::error::bad_method).category() &&
+                           error != http::error::end_of_stream && error != http::error::partial_message;
+    if (malformed) return ServiceReply::failure(400, "malformed request");
+    return std::nullopt;
+}
+
+}  // namespace
+
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, std::string clientAddress,
+                               RequestHandler& handler, std::chrono::seconds timeout, std::function<void()> whenGone)
+    : stream_(std::move(socket)),
+      clientAddress_(std::move(clientAddress)),
+      handler_(handler),
+      timeout_(timeout),
+      whenGone_(std::move(whenGone)),
+      buffer_(kBufferBytes) {}
+
+HttpConnection::~HttpConnection() { whenGone_(); }
+
+void HttpConnection::start() { readHeader(); }
+
+void HttpConnection::stop() {
+    stopping_ = true;
+    // A reply under way is written first; onAnswered then closes.
+    if (phase_ != Phase::Answering) {
+        beast::error_code ignored;
+        stream_.socket().close(ignored);
+    }
+}
+
+void HttpConnection::readHeader() {
+    phase_ = Phase::Reading;
+    method_.clear();
+    path_.clear();
+    parser_.emplace();
+    parser_->header_limit(limits::kHeaderBytes);
+    parser_->body_limit(limits::kBodyBytes);
+    stream_.expires_after(timeout_);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
+}
+
+void HttpConnection::onHeader(beast::error_code error) {
+    const auto& request = parser_->get();
+    method_ = std::string(request.method_string());
+    const std::string_view target(request.target().data(), request.target().size());
+    path_ = std::string(target.substr(0, target.find('?')));
+    if (error) {
+        if (const auto reply = replyToParseError(error)) return answer(*reply, true);
+        return close();
+    }
+    const FramingFields framing{valuesOf(request, http::field::content_length),
+                                valuesOf(request, http::field::transfer_encoding),
+                                valuesOf(request, http::field::content_type)};
+    const bool bodyLeft = !parser_->is_done();
+    if (const auto refusal = framingRefusal(framing)) return answer(ServiceReply::failure(refusal->status, refusal->error), true);
+    if (auto refusal = handler_.routeRefusal(method_, path_)) return answer(std::move(*refusal), bodyLeft);
+    if (const auto refusal = mediaTypeRefusal(framing))
+        return answer(ServiceReply::failure(refusal->status, refusal->error), bodyLeft);
+
+    const auto expect = request[http::field::expect];
+    if (!expect.empty()) {
+        if (!beast::iequals(expect, "100-continue"))
+            return answer(ServiceReply::failure(417, "the only Expect taken is 100-continue"), bodyLeft);
+        if (bodyLeft && request.version() >= 11) {
+            // The client waits for this before it sends the body.
+            continue_ = {http::status::continue_, request.version()};
+            stream_.expires_after(timeout_);
+            return http::async_write(stream_, continue_,
+                                     [self = shared_from_this()](beast::error_code written, std::size_t) {
+                                         if (written) return self->close();
+                                         self->readBody();
+                                     });
+        }
+    }
+    readBody();
+}
+
+void HttpConnection::readBody() {
+    stream_.expires_after(timeout_);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->onBody(error); });
+}
+
+void HttpConnection::onBody(beast::error_code error) {
+    if (error) {
+        if (const auto reply = replyToParseError(error)) return answer(*reply, true);
+        return close();
+    }
+    auto& request = parser_->get();
+    IncomingRequest incoming{path_, std::move(request.body()), std::nullopt, clientAddress_};
+    for (const auto cookie : valuesOf(request, http::field::cookie)) {
+        incoming.sessionToken = SessionToken::fromCookieHeader(cookie);
+        if (incoming.sessionToken) break;
+    }
+    phase_ = Phase::Answering;
+    // The handler may take its time (a login waits for a hash): no deadline
+    // runs meanwhile.
+    stream_.expires_never();
+    handler_.handle(std::move(incoming),
+                    [self = shared_from_this()](ServiceReply reply) { self->answer(std::move(reply), false); });
+}
+
+void HttpConnection::answer(ServiceReply reply, bool closeAfter) {
+    phase_ = Phase::Answering;
+    const unsigned version = parser_->get().version() == 10 ? 10 : 11;
+    response_ = {static_cast<http::status>(reply.status), version};
+    response_.set(http::field::content_type, "application/json");
+    for (const auto& [name, value] : reply.headers) response_.set(name, value);
+    response_.body() = std::move(reply.body);
+    response_.keep_alive(!closeAfter && !stopping_ && parser_->get().keep_alive());
+    response_.prepare_payload();
+    std::fprintf(stderr, "%s %s %d\n", printable(method_).c_str(), printable(path_).c_str(), reply.status);
+    stream_.expires_after(timeout_);
+    http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        self->onAnswered(error);
+    });
+}
+
+void HttpConnection::onAnswered(beast::error_code error) {
+    if (error || !response_.keep_alive()) return close();
+    // What was sent is not kept for the life of the connection.
+    response_ = {};
+    readHeader();
+}
+
+void HttpConnection::close() {
+    beast::error_code ignored;
+    if (stopping_ || phase_ == Phase::Lingering || !stream_.socket().is_open()) {
+        stream_.socket().close(ignored);
+        return;
+    }
+    phase_ = Phase::Lingering;
+    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kLingering);
+    linger();
+}
+
+void HttpConnection::linger() {
+    stream_.async_read_some(boost::asio::buffer(drain_), [self = shared_from_this()](beast::error_code error,
+                                                                                       std::size_t) {
+        if (error) return self->close();
+        self->linger();
+    });
+}
+
+}  // namespace sketchserver

@@ -1,0 +1,12 @@
+#include "sketchserver/ServiceReply.h"
+
+#include <nlohmann/json.hpp>
+
+namespace sketchserver {
+
+ServiceReply ServiceReply::failure(int status, const std::string& error) {
+    const nlohmann::ordered_json reply{{"result", "Failure"}, {"error", error}};
+    return ServiceReply{status, reply.dump(), {}};
+}
+
+}  // namespace sketchserver
