@@ -22,17 +22,14 @@ std::filesystem::path absoluteFolder(const char* variable) {
     return folder.is_absolute() ? folder : std::filesystem::path();
 }
 
-// Makes the folder and any missing folder above it, each readable by its
-// owner only (0700) whatever the umask.
+// Makes the folder and any missing folder above it, each for its owner only
+// (0700) whatever the umask.
 void makePrivateFolders(const std::filesystem::path& folder) {
     if (folder.empty() || std::filesystem::is_directory(folder)) return;
     makePrivateFolders(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) == 0) {
-        // mkdir's mode passes through the umask, which may take from the owner.
-        ::chmod(folder.c_str(), 0700);
-    } else if (errno != EEXIST) {
+    // The umask can only take from the mode, never add to it.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw std::runtime_error("cannot make folder " + folder.string() + ": " + std::strerror(errno));
-    }
 }
 
 }  // namespace

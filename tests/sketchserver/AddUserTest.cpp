@@ -102,25 +102,45 @@ TEST(AddUser, RefusesABadNameAsABadOption) {
     }
 }
 
+// Sets the umask of this process, and so of the programs it starts, while it
+// lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
 TEST(AddUser, TheDefaultDatabaseIsPrivateInTheUsersDataFolder) {
     struct Case {
         std::string xdgDataHome;  // relative to the scratch folder; empty: unset
         std::string expected;     // relative to the scratch folder
+        mode_t umask;
     };
     const Case cases[] = {
-        {"xdg", "xdg/tenlines/sketches.db"},
-        {"", "home/.local/share/tenlines/sketches.db"},
+        {"xdg", "xdg/tenlines/sketches.db", 022},
+        {"", "home/.local/share/tenlines/sketches.db", 022},
+        {"xdg", "xdg/tenlines/sketches.db", 0},
+        {"xdg", "xdg/tenlines/sketches.db", 077},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(c.expected + " under umask " + std::to_string(c.umask));
         ScratchDirectory scratch;
         const std::map<std::string, std::string> environment{
             {"HOME", (scratch.path() / "home").string()},
             {"XDG_DATA_HOME", c.xdgDataHome.empty() ? "" : (scratch.path() / c.xdgDataHome).string()}};
-        const auto result = run({"--add-user", "ada"}, "pw\n", environment);
+        const auto result = [&] {
+            Umask mask(c.umask);
+            return run({"--add-user", "ada"}, "pw\n", environment);
+        }();
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         const auto file = scratch.path() / c.expected;
         EXPECT_EQ(modeOf(file), 0600u);
+        // Every folder it made is its owner's alone, whatever the umask.
+        for (auto folder = file.parent_path(); folder != scratch.path(); folder = folder.parent_path())
+            EXPECT_EQ(modeOf(folder), 0700u) << folder;
         EXPECT_EQ(TestDatabase(file).count("users"), 1);
     }
     // A relative XDG_DATA_HOME is not a data folder.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+// One reply as it came over a raw connection.
+struct RawReply {
+    int status = 0;
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+};
+
+// A TCP connection to a server on loopback, from a chosen loopback source
+// address (any of 127.0.0.0/8), that writes bytes exactly as given: for
+// requests no HTTP library would send, many at once, or slowly.
+class RawConnection {
+public:
+    RawConnection(int port, const std::string& sourceAddress = "127.0.0.1");
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    // False once the peer has closed or reset the connection.
+    bool send(std::string_view bytes);
+    // Reads until `count` whole replies have come, the peer closes, or
+    // `patience` passes; answers the replies that came whole.
+    std::vector<RawReply> replies(std::size_t count, std::chrono::milliseconds patience = std::chrono::seconds(30));
+    // Waits up to `patience` for the peer to close (or reset) the connection,
+    // dropping anything it sends first.
+    bool closedWithin(std::chrono::milliseconds patience);
+
+private:
+    std::optional<RawReply> takeReply();
+
+    int socket_ = -1;
+    std::string received_;
+    bool peerClosed_ = false;
+};
+
+// A POST of `body` to `path` as a form, with `extraHeaders` (each ending in
+// CRLF) after the usual ones.
+std::string formPost(const std::string& path, const std::string& body, const std::string& extraHeaders = "");
+
+}  // namespace test

@@ -1,0 +1,86 @@
+// Password guessing is slowed: per account and address, and per address,
+// without locking the owner out from elsewhere.
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sketchserver/RawConnection.h"
+#include "sketchserver/ServerFixture.h"
+
+namespace test {
+namespace {
+
+using Throttle = ServerFixture;
+
+// Failed logins a client address may make at one account, and at all, before
+// it must wait.
+constexpr int kPerAccountBurst = 10;
+constexpr int kPerAddressBurst = 50;
+
+RawReply loginFrom(int port, const std::string& address, const std::string& name, const std::string& password) {
+    RawConnection connection(port, address);
+    connection.send(formPost("/login/login", FormClient::encode({{"username", name}, {"password", password}})));
+    auto replies = connection.replies(1, std::chrono::seconds(60));
+    return replies.empty() ? RawReply{} : replies.front();
+}
+
+void expectTooMany(const RawReply& reply) {
+    EXPECT_EQ(reply.status, 429) << reply.body;
+    const long wait = reply.headers.count("retry-after") ? std::stol(reply.headers.at("retry-after")) : 0;
+    EXPECT_GE(wait, 1);
+    EXPECT_LE(wait, 20);
+    EXPECT_EQ(nlohmann::json::parse(reply.body)["result"], "Failure");
+}
+
+TEST_F(Throttle, GuessingAtOneAccountIsSlowedButTheOwnerElsewhereLogsIn) {
+    for (int guess = 0; guess < kPerAccountBurst; ++guess) {
+        SCOPED_TRACE(guess);
+        EXPECT_TRUE(client->post("/login/login", {{"username", kName}, {"password", "guess " + std::to_string(guess)}})
+                        .failedWith(401));
+    }
+    const auto tooMany = client->post("/login/login", {{"username", kName}, {"password", "one more"}});
+    EXPECT_TRUE(tooMany.failedWith(429)) << tooMany.body;
+    EXPECT_FALSE(tooMany.retryAfter.empty());
+    // From the guessing address even the right password waits: the answer
+    // tells nothing about it.
+    expectTooMany(loginFrom(server->port(), "127.0.0.1", kName, kPassword));
+    // The owner at another address is not locked out.
+    const auto owner = loginFrom(server->port(), "127.0.0.2", kName, kPassword);
+    EXPECT_EQ(owner.status, 200) << owner.body;
+    EXPECT_EQ(owner.headers.count("set-cookie"), 1u);
+    // Nor is another account from the guessing address.
+    ASSERT_EQ(SketchServerProcess::addUser(database, "bob", "bobs password").exitStatus, 0);
+    EXPECT_EQ(loginFrom(server->port(), "127.0.0.1", "bob", "bobs password").status, 200);
+}
+
+TEST_F(Throttle, OneAddressTryingManyAccountsIsSlowed) {
+    // Unknown names, several connections at once; each is an account of its
+    // own, so only the address's bucket empties.
+    constexpr int kConnections = 5;
+    std::vector<std::thread> guessers;
+    std::vector<int> statuses(kPerAddressBurst);
+    for (int c = 0; c < kConnections; ++c) {
+        guessers.emplace_back([&, c] {
+            RawConnection connection(server->port(), "127.0.0.3");
+            const int share = kPerAddressBurst / kConnections;
+            std::string requests;
+            for (int i = 0; i < share; ++i)
+                requests += formPost("/login/login",
+                                     FormClient::encode({{"username", "nobody" + std::to_string(c * share + i)},
+                                                         {"password", "pw"}}));
+            connection.send(requests);
+            const auto replies = connection.replies(share, std::chrono::seconds(120));
+            for (std::size_t i = 0; i < replies.size(); ++i) statuses[c * share + i] = replies[i].status;
+        });
+    }
+    for (auto& guesser : guessers) guesser.join();
+    EXPECT_EQ(statuses, std::vector<int>(kPerAddressBurst, 401));
+    expectTooMany(loginFrom(server->port(), "127.0.0.3", "yet another", "pw"));
+    expectTooMany(loginFrom(server->port(), "127.0.0.3", kName, kPassword));
+    EXPECT_EQ(loginFrom(server->port(), "127.0.0.4", kName, kPassword).status, 200);
+}
+
+}  // namespace
+}  // namespace test
