@@ -79,6 +79,15 @@ std::optional<RawReply> RawConnection::takeReply() {
     return reply;
 }
 
+void RawConnection::receive(std::chrono::milliseconds patience) {
+    pollfd readable{socket_, POLLIN, 0};
+    if (::poll(&readable, 1, static_cast<int>(patience.count())) <= 0) return;
+    char buffer[65536];
+    const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+    if (got <= 0) peerClosed_ = true;
+    else received_.append(buffer, static_cast<std::size_t>(got));
+}
+
 std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::vector<RawReply> whole;
@@ -89,14 +98,14 @@ std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::mil
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (peerClosed_ || left.count() <= 0) break;
-        pollfd readable{socket_, POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buffer[65536];
-        const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-        if (got <= 0) peerClosed_ = true;
-        else received_.append(buffer, static_cast<std::size_t>(got));
+        receive(left);
     }
     return whole;
+}
+
+bool RawConnection::open() {
+    receive(std::chrono::milliseconds(0));
+    return !peerClosed_;
 }
 
 bool RawConnection::closedWithin(std::chrono::milliseconds patience) {
@@ -104,10 +113,8 @@ bool RawConnection::closedWithin(std::chrono::milliseconds patience) {
     while (!peerClosed_) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
-        pollfd readable{socket_, POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buffer[65536];
-        if (::recv(socket_, buffer, sizeof buffer, 0) <= 0) peerClosed_ = true;
+        receive(left);
+        received_.clear();
     }
     return true;
 }

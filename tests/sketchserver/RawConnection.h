@@ -31,12 +31,17 @@ public:
     // Reads until `count` whole replies have come, the peer closes, or
     // `patience` passes; answers the replies that came whole.
     std::vector<RawReply> replies(std::size_t count, std::chrono::milliseconds patience = std::chrono::seconds(30));
+    // Whether the peer has not closed (or reset) the connection, looked at
+    // without waiting; what it sent meanwhile is kept for replies().
+    bool open();
     // Waits up to `patience` for the peer to close (or reset) the connection,
     // dropping anything it sends first.
     bool closedWithin(std::chrono::milliseconds patience);
 
 private:
     std::optional<RawReply> takeReply();
+    // One recv of what has come, waiting up to `patience` for it.
+    void receive(std::chrono::milliseconds patience);
 
     int socket_ = -1;
     std::string received_;
