@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sketchserver/RawConnection.h"
+#include "support/RawConnection.h"
 #include "sketchserver/ServerFixture.h"
 #include "sketchserver/TestDatabase.h"
 

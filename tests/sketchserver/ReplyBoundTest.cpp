@@ -101,7 +101,7 @@ TEST_F(ReplyBounds, PagesComeInOrderWithinTheirBounds) {
         EXPECT_EQ(idsOf(reply), c.expected);
         EXPECT_EQ(reply.json["more"], c.more);
     }
-    for (const FormFieldList bad : {FormFieldList{{"limit", "0"}}, FormFieldList{{"limit", "1001"}},
+    for (const FormFieldList& bad : {FormFieldList{{"limit", "0"}}, FormFieldList{{"limit", "1001"}},
                                     FormFieldList{{"limit", "x"}}, FormFieldList{{"after_id", "-1"}},
                                     FormFieldList{{"after_id", ""}}}) {
         SCOPED_TRACE(FormClient::encode(bad));

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "sketchserver/FormClient.h"
-#include "sketchserver/RawConnection.h"
+#include "support/RawConnection.h"
 #include "support/Eventually.h"
 #include "support/ScratchDirectory.h"
 #include "support/SketchServerProcess.h"

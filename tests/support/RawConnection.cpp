@@ -1,4 +1,4 @@
-#include "sketchserver/RawConnection.h"
+#include "support/RawConnection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
