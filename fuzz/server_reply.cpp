@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto body = fuzz::bytes(data, size);
     nlohmann::ordered_json reply;
-    const bool success = AccountManager::readReply(body, reply);
+    const bool success = AccountManager::readReply(body, AccountManager::kLoginMessages, reply);
     fuzz::checkJsonVerdict(body, reply);
     if (success) AccountManager::loginUserId(reply);
     return 0;

@@ -69,11 +69,25 @@ public:
     // it) or the writer fails.
     static std::optional<std::string> pointsText(const Line& line);
 
+    // What a request prints when its reply is missing or cannot be read.
+    struct ReplyMessages {
+        // The request could not be sent or its reply not received.
+        std::string_view failed;
+        // The reply is JSON but an object in it has a key more than once.
+        std::string_view keyRepeated;
+    };
+    static constexpr ReplyMessages kLoginMessages{
+        "Failed to login.", "Login reply is not valid JSON: a key is repeated."};
+    static constexpr ReplyMessages kSketchMessages{
+        "Failed to create new sketch.", "Sketch reply is not valid JSON: a key is repeated."};
+
     // What every request does with a reply body that arrived: prints it in
     // full as one line (invalid UTF-8 repaired, control characters shown),
     // parses it into `reply` and answers whether its "result" member is the
-    // string "Success".
-    static bool readReply(std::string_view body, nlohmann::ordered_json& reply);
+    // string "Success". A reply with a repeated key (at any depth) is not
+    // taken for JSON: `reply` is null, the answer false, and
+    // messages.keyRepeated is printed after the reply.
+    static bool readReply(std::string_view body, const ReplyMessages& messages, nlohmann::ordered_json& reply);
     // The user id a successful login stores: the reply's "user_id" as an
     // integer; absent when it has none or it is not a number in range.
     static std::optional<std::int64_t> loginUserId(const nlohmann::ordered_json& reply);
@@ -82,10 +96,10 @@ private:
     using ReplyHandler = std::function<void(const nlohmann::ordered_json& reply, bool success)>;
 
     // Worker only. POSTs the body to url. A failed transfer prints
-    // failureMessage and stops. Otherwise reads the reply (readReply) and
+    // messages.failed and stops. Otherwise reads the reply (readReply) and
     // calls handleReply with the parsed reply and whether it succeeded.
-    void sendRequest(const std::string& url, const std::string& body,
-                     std::string_view failureMessage, const ReplyHandler& handleReply);
+    void sendRequest(const std::string& url, const std::string& body, const ReplyMessages& messages,
+                     const ReplyHandler& handleReply);
 
     // Worker only. The stored user id; when no login has stored one, absent
     // after printing that the request is not sent.

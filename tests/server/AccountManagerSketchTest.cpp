@@ -162,6 +162,18 @@ TEST_F(AccountManagerSketch, EveryReplyIsPrintedInFull) {
     EXPECT_EQ(manager->userId(), std::optional<std::int64_t>(42));
 }
 
+TEST_F(AccountManagerSketch, AReplyWithARepeatedKeyIsPrintedWithOneLineSayingSo) {
+    const std::string reply = R"({"result":"Success","sketch_id":5,"sketch_id":6})";
+    for (int i = 0; i < 3; ++i) server.enqueue(ScriptedReply::answer(reply));
+    manager->addSketch("a");
+    manager->addLine(lineOf({{1, 1}}), sketchWithId(1));
+    manager->syncLines(sketchWithId(1));
+    ASSERT_TRUE(TestRunLoop::runUntilIdle());
+    const std::string said = "Sketch reply is not valid JSON: a key is repeated.";
+    EXPECT_EQ(console.lines(), (Lines{reply, said, reply, said, reply, said}));
+    EXPECT_EQ(manager->userId(), std::optional<std::int64_t>(42));
+}
+
 TEST_F(AccountManagerSketch, FailedTransferOfAnyRequestPrintsTheSameLine) {
     auto unreachable = std::make_shared<AccountManager>(TestHttpServer::unusedAddress());
     unreachable->setUserId(42);
