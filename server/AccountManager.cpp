@@ -191,7 +191,7 @@ void AccountManager::sendRequest(const std::string& url, const std::string& body
 
 bool AccountManager::readReply(std::string_view body, const ReplyMessages& messages, nlohmann::ordered_json& reply) {
     // In full, but no control sequence of the server's reaches the terminal.
-    ui::Console::printLine(ui::withControlsEscaped(ui::toValidUtf8(body)));
+    ui::Console::printLine(ui::escapedForTerminal(body));
     ui::JsonText text = ui::parseJsonText(body);
     // Which of the repeated members counts is not for the client to guess:
     // one reader could take the first, another the last.
