@@ -179,7 +179,7 @@ void AccountManager::sendSketchRequest(const std::string& url, std::int64_t user
 
 void AccountManager::sendRequest(const std::string& url, const std::string& body, const ReplyMessages& messages,
                                  const ReplyHandler& handleReply) {
-    const std::optional<std::string> replyBody = ui::HttpClient::post(url, body);
+    const std::optional<std::string> replyBody = ui::HttpClient::post(url, body, cookies_);
     if (!replyBody) {
         ui::Console::printLine(messages.failed);
         return;

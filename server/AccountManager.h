@@ -10,12 +10,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/net/SessionCookies.h"
+
 class Line;
 class Sketch;
 
 // The client of the sketch server. Requests run on the serial worker (see
 // runInBackground), one at a time, in the order they were made. Objects must
 // be owned by a std::shared_ptr: a queued request keeps its manager alive.
+// Each manager keeps the cookies its server sets (the session a login
+// opens) in memory for as long as it lives, and every later request of it
+// sends them back.
 class AccountManager : public std::enable_shared_from_this<AccountManager> {
 public:
     explicit AccountManager(std::string serverBaseAddress);
@@ -110,4 +115,6 @@ private:
 
     mutable std::mutex userIdMutex_;
     std::optional<std::int64_t> userId_;
+    // Written and read by the requests on the worker.
+    ui::SessionCookies cookies_;
 };
