@@ -73,23 +73,52 @@ struct ConfigFile {
     mode_t mode = 0;
 };
 
-// Reads the file; on failure returns the reason (errno).
-std::optional<ConfigFile> readConfigFile(const std::string& path, int& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// What a file that is not a regular one is, for a message.
+std::string_view fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+std::string notRegular(mode_t mode) { return "it is " + std::string(fileKind(mode)) + ", not a regular file"; }
+
+// The outcome of readConfigFile: the file, or why it could not be read.
+struct ConfigRead {
+    std::optional<ConfigFile> file;
+    // Nothing has that name.
+    bool missing = false;
+    std::string problem;
+};
+
+// Reads the file. Only a regular file is read: it is opened without waiting
+// (a named pipe would otherwise block until a writer came) and without
+// becoming the controlling terminal, and checked before the first read.
+ConfigRead readConfigFile(const std::string& path) {
+    ConfigRead read;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        error = errno;
-        return std::nullopt;
+        const int error = errno;
+        read.missing = error == ENOENT;
+        // A socket cannot be opened at all (ENXIO); say what it is instead.
+        struct stat status {};
+        read.problem = error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)
+                           ? notRegular(status.st_mode)
+                           : std::strerror(error);
+        return read;
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
-        error = errno;
+        read.problem = std::strerror(errno);
         ::close(fd);
-        return std::nullopt;
+        return read;
     }
     if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        read.problem = notRegular(status.st_mode);
         ::close(fd);
-        return std::nullopt;
+        return read;
     }
     ConfigFile file;
     file.mode = status.st_mode;
@@ -98,15 +127,16 @@ std::optional<ConfigFile> readConfigFile(const std::string& path, int& error) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            error = errno;
+            read.problem = std::strerror(errno);
             ::close(fd);
-            return std::nullopt;
+            return read;
         }
         if (count == 0) break;
         file.contents.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(fd);
-    return file;
+    read.file = std::move(file);
+    return read;
 }
 
 void parseConfig(const std::string& path, std::string_view contents, Settings& settings,
@@ -213,16 +243,16 @@ SettingsLoad loadSettings(std::optional<std::string> configPath, const Environme
     const bool explicitPath = configPath.has_value();
     const std::optional<std::string> path = explicitPath ? configPath : defaultConfigPath(environment);
     if (path) {
-        int error = 0;
-        if (auto file = readConfigFile(*path, error)) {
+        const ConfigRead read = readConfigFile(*path);
+        if (const auto& file = read.file) {
             parseConfig(*path, file->contents, settings, load.errors);
             if ((file->mode & 077) != 0) {
                 load.warnings.push_back("config file " + *path + " is accessible by group or others (mode " +
                                         modeText(file->mode) + "); it may hold the password: run chmod 600 " +
                                         *path);
             }
-        } else if (explicitPath || error != ENOENT) {
-            load.errors.push_back("cannot read config file " + *path + ": " + std::strerror(error));
+        } else if (explicitPath || !read.missing) {
+            load.errors.push_back("cannot read config file " + *path + ": " + read.problem);
         }
     }
 

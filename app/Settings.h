@@ -35,8 +35,11 @@ std::optional<std::string> processEnvironment(const std::string& name);
 //
 // The file is configPath if given (an unreadable one is an error), else
 // $XDG_CONFIG_HOME/tenlines/config, else $HOME/.config/tenlines/config (a
-// missing default file is not a problem). It holds "key = value" lines with
-// keys server, username and password; blank lines and lines starting with #
-// are ignored, space around key and value is dropped, the value is otherwise
-// taken literally, and an empty value leaves the key unset.
+// missing default file is not a problem, an unreadable one is an error).
+// Only a regular file is read: a directory, named pipe, device or socket is
+// refused at once, without waiting for a pipe's writer. It holds
+// "key = value" lines with keys server, username and password; blank lines
+// and lines starting with # are ignored, space around key and value is
+// dropped, the value is otherwise taken literally, and an empty value leaves
+// the key unset.
 SettingsLoad loadSettings(std::optional<std::string> configPath, const EnvironmentLookup& environment);

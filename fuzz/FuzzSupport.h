@@ -24,4 +24,10 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
 // byte, which JSON text never does, is not JSON (the null value).
 void checkJsonVerdict(std::string_view text, const nlohmann::ordered_json& value);
 
+// Checks that `line`, which the program prints, is safe for a terminal:
+// valid UTF-8 without control characters but newline and tab (no C0
+// control, no DEL, no C1 control, U+0080 to U+009F, encoded C2 80 to C2 9F).
+// `what` names the line in a finding.
+void checkSafeForTerminal(std::string_view line, std::string_view what);
+
 }  // namespace fuzz

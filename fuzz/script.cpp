@@ -3,6 +3,7 @@
 // become 64-bit row indexes, a scroll's distance is walked in a whole
 // number (an int) of finger steps, and a wait is counted down in frames of
 // 1/60 s in doubles, which stop moving at all beyond about 2^53 frames.
+// A refusal quotes the script, and is checked to be safe for a terminal.
 
 #include <cmath>
 #include <string>
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto script = ui::Script::parse(std::string(fuzz::bytes(data, size)), error);
     if (!script) {
         if (error.empty()) fuzz::finding("a script was refused without a reason");
+        fuzz::checkSafeForTerminal(error, "a script refusal");
         return 0;
     }
     for (const auto& command : script->commands) checkRunnable(command);

@@ -31,8 +31,6 @@ bool isUnreserved(unsigned char byte) {
            byte == '~';
 }
 
-constexpr std::string_view kSketchRequestFailed = "Failed to create new sketch.";
-
 }  // namespace
 
 AccountManager::AccountManager(std::string serverBaseAddress)
@@ -87,7 +85,7 @@ void AccountManager::login(const std::string& username, const std::string& passw
         [self = shared_from_this(), username, password] {
             const std::string body =
                 "username=" + percentEncode(username) + "&password=" + percentEncode(password);
-            self->sendRequest(self->loginUrl, body, "Failed to login.",
+            self->sendRequest(self->loginUrl, body, kLoginMessages,
                               [&self](const nlohmann::ordered_json& reply, bool success) {
                                   if (success) self->setUserId(loginUserId(reply));
                               });
@@ -175,27 +173,34 @@ std::optional<std::int64_t> AccountManager::loggedInUser() const {
 void AccountManager::sendSketchRequest(const std::string& url, std::int64_t user,
                                        const std::string& fields) {
     // The outcome is printed and otherwise not used.
-    sendRequest(url, "user_id=" + std::to_string(user) + fields, kSketchRequestFailed,
+    sendRequest(url, "user_id=" + std::to_string(user) + fields, kSketchMessages,
                 [](const nlohmann::ordered_json&, bool) {});
 }
 
-void AccountManager::sendRequest(const std::string& url, const std::string& body,
-                                 std::string_view failureMessage,
+void AccountManager::sendRequest(const std::string& url, const std::string& body, const ReplyMessages& messages,
                                  const ReplyHandler& handleReply) {
-    const std::optional<std::string> replyBody = ui::HttpClient::post(url, body);
+    const std::optional<std::string> replyBody = ui::HttpClient::post(url, body, cookies_);
     if (!replyBody) {
-        ui::Console::printLine(failureMessage);
+        ui::Console::printLine(messages.failed);
         return;
     }
     nlohmann::ordered_json reply;
-    const bool success = readReply(*replyBody, reply);
+    const bool success = readReply(*replyBody, messages, reply);
     handleReply(reply, success);
 }
 
-bool AccountManager::readReply(std::string_view body, nlohmann::ordered_json& reply) {
+bool AccountManager::readReply(std::string_view body, const ReplyMessages& messages, nlohmann::ordered_json& reply) {
     // In full, but no control sequence of the server's reaches the terminal.
-    ui::Console::printLine(ui::withControlsEscaped(ui::toValidUtf8(body)));
-    reply = ui::parseJson(body);
+    ui::Console::printLine(ui::escapedForTerminal(body));
+    ui::JsonText text = ui::parseJsonText(body);
+    // Which of the repeated members counts is not for the client to guess:
+    // one reader could take the first, another the last.
+    if (text.keyRepeated) {
+        ui::Console::printLine(messages.keyRepeated);
+        reply = nullptr;
+        return false;
+    }
+    reply = std::move(text.value);
     if (!reply.is_object()) return false;
     const auto result = reply.find("result");
     return result != reply.end() && result->is_string() && result->get_ref<const std::string&>() == "Success";

@@ -10,12 +10,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/net/SessionCookies.h"
+
 class Line;
 class Sketch;
 
 // The client of the sketch server. Requests run on the serial worker (see
 // runInBackground), one at a time, in the order they were made. Objects must
 // be owned by a std::shared_ptr: a queued request keeps its manager alive.
+// Each manager keeps the cookies its server sets (the session a login
+// opens) in memory for as long as it lives, and every later request of it
+// sends them back.
 class AccountManager : public std::enable_shared_from_this<AccountManager> {
 public:
     explicit AccountManager(std::string serverBaseAddress);
@@ -69,11 +74,25 @@ public:
     // it) or the writer fails.
     static std::optional<std::string> pointsText(const Line& line);
 
+    // What a request prints when its reply is missing or cannot be read.
+    struct ReplyMessages {
+        // The request could not be sent or its reply not received.
+        std::string_view failed;
+        // The reply is JSON but an object in it has a key more than once.
+        std::string_view keyRepeated;
+    };
+    static constexpr ReplyMessages kLoginMessages{
+        "Failed to login.", "Login reply is not valid JSON: a key is repeated."};
+    static constexpr ReplyMessages kSketchMessages{
+        "Failed to create new sketch.", "Sketch reply is not valid JSON: a key is repeated."};
+
     // What every request does with a reply body that arrived: prints it in
     // full as one line (invalid UTF-8 repaired, control characters shown),
     // parses it into `reply` and answers whether its "result" member is the
-    // string "Success".
-    static bool readReply(std::string_view body, nlohmann::ordered_json& reply);
+    // string "Success". A reply with a repeated key (at any depth) is not
+    // taken for JSON: `reply` is null, the answer false, and
+    // messages.keyRepeated is printed after the reply.
+    static bool readReply(std::string_view body, const ReplyMessages& messages, nlohmann::ordered_json& reply);
     // The user id a successful login stores: the reply's "user_id" as an
     // integer; absent when it has none or it is not a number in range.
     static std::optional<std::int64_t> loginUserId(const nlohmann::ordered_json& reply);
@@ -82,10 +101,10 @@ private:
     using ReplyHandler = std::function<void(const nlohmann::ordered_json& reply, bool success)>;
 
     // Worker only. POSTs the body to url. A failed transfer prints
-    // failureMessage and stops. Otherwise reads the reply (readReply) and
+    // messages.failed and stops. Otherwise reads the reply (readReply) and
     // calls handleReply with the parsed reply and whether it succeeded.
-    void sendRequest(const std::string& url, const std::string& body,
-                     std::string_view failureMessage, const ReplyHandler& handleReply);
+    void sendRequest(const std::string& url, const std::string& body, const ReplyMessages& messages,
+                     const ReplyHandler& handleReply);
 
     // Worker only. The stored user id; when no login has stored one, absent
     // after printing that the request is not sent.
@@ -96,4 +115,6 @@ private:
 
     mutable std::mutex userIdMutex_;
     std::optional<std::int64_t> userId_;
+    // Written and read by the requests on the worker.
+    ui::SessionCookies cookies_;
 };

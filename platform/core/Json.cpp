@@ -8,14 +8,16 @@
 
 namespace ui {
 
-nlohmann::ordered_json parseJson(std::string_view bytes) {
+nlohmann::ordered_json parseJson(std::string_view bytes) { return parseJsonText(bytes).value; }
+
+JsonText parseJsonText(std::string_view bytes) {
     // JSON has no raw NUL byte anywhere (a string must escape it), and the
     // parser would take one for the end of the text and accept what precedes it.
     if (bytes.find('\0') != std::string_view::npos) return {};
     try {
         JsonTreeBuilder builder(kMaxJsonDepth);
         if (!nlohmann::ordered_json::sax_parse(bytes.begin(), bytes.end(), &builder)) return {};
-        return builder.takeValue();
+        return {builder.takeValue(), builder.keyRepeated()};
     } catch (const std::exception&) {
         // Only allocation failure can get here.
         return {};

@@ -21,6 +21,19 @@ inline constexpr int kMaxJsonDepth = 64;
 // is linear in the text. Never throws and keeps no state between calls.
 nlohmann::ordered_json parseJson(std::string_view bytes);
 
+// What parseJsonText finds in a text.
+struct JsonText {
+    // The value parseJson gives for the text.
+    nlohmann::ordered_json value;
+    // The text is JSON and some object in it, at any depth, has a key more
+    // than once. JSON leaves the meaning of that open, so a reader that must
+    // not guess which member counts refuses such a text.
+    bool keyRepeated = false;
+};
+
+// parseJson, telling also whether a key is repeated.
+JsonText parseJsonText(std::string_view bytes);
+
 // A number as an integer, its fraction dropped (toward zero); true/false as
 // 1/0. Absent for any other type and for numbers outside the int64 range.
 std::optional<std::int64_t> jsonOptionalInteger(const nlohmann::ordered_json& value);

@@ -52,6 +52,7 @@ bool JsonTreeBuilder::key(Json::string_t& name) {
     if (const auto earlier = object.index.addLastMember(object.members)) {
         object.members.pop_back();
         object.member = *earlier;
+        keyRepeated_ = true;
     } else {
         object.member = object.members.size() - 1;
     }

@@ -16,7 +16,8 @@ namespace ui {
 // container made at its final size. A repeated key is found through a
 // JsonMemberIndex instead of a search of the members: it keeps the place of
 // its first occurrence and takes its last value, as ordered_json's own parser
-// does. Opening an array or object deeper than `maxDepth` stops the parse.
+// does, and is remembered (keyRepeated). Opening an array or object deeper
+// than `maxDepth` stops the parse.
 class JsonTreeBuilder {
 public:
     using Json = nlohmann::ordered_json;
@@ -40,6 +41,8 @@ public:
 
     // The value built, once sax_parse has returned true.
     Json takeValue();
+    // Whether some object so far had a key more than once.
+    bool keyRepeated() const { return keyRepeated_; }
 
 private:
     // An array or object not yet closed. Kept when it closes, so the next
@@ -66,6 +69,7 @@ private:
     // Open arrays and objects, outermost first: the first depth_ are open.
     std::vector<Open> open_;
     std::size_t depth_ = 0;
+    bool keyRepeated_ = false;
 };
 
 }  // namespace ui

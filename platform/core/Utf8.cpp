@@ -97,4 +97,6 @@ std::string withControlsEscaped(std::string_view utf8) {
     return result;
 }
 
+std::string escapedForTerminal(std::string_view bytes) { return withControlsEscaped(toValidUtf8(bytes)); }
+
 }  // namespace ui

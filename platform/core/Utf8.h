@@ -17,4 +17,9 @@ std::string toValidUtf8(std::string_view bytes);
 // the terminal. Everything else is unchanged.
 std::string withControlsEscaped(std::string_view utf8);
 
+// Any bytes made safe to print to a terminal: toValidUtf8, then
+// withControlsEscaped. Text from outside (a server's reply, a script line)
+// goes through this before it reaches the console.
+std::string escapedForTerminal(std::string_view bytes);
+
 }  // namespace ui

@@ -13,6 +13,7 @@
 
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/ViewController.h"
+#include "platform/core/Utf8.h"
 #include "platform/graphics/CairoImage.h"
 #include "platform/hosts/Script.h"
 #include "platform/hosts/ViewTreeDump.h"
@@ -192,7 +193,8 @@ int HeadlessRunner::run(const Script& script) {
 }
 
 int HeadlessRunner::fail(const ScriptCommand& command, int status, const std::string& message) {
-    error_ = "script line " + std::to_string(command.line) + ": " + command.name + ": " + message;
+    // The message may quote the command's text, which may hold any bytes.
+    error_ = escapedForTerminal("script line " + std::to_string(command.line) + ": " + command.name + ": " + message);
     return status;
 }
 

@@ -29,7 +29,8 @@ public:
     HeadlessRunner(std::filesystem::path outDirectory, std::shared_ptr<VirtualClock> clock);
 
     int run(const Script& script);
-    // One line describing why run() failed.
+    // One line describing why run() failed, safe to print (see
+    // escapedForTerminal).
     const std::string& error() const { return error_; }
 
     // Frames per second of virtual time.

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/Utf8.h"
+
 namespace ui {
 
 namespace {
@@ -121,8 +123,9 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         command.line = lineNumber;
         command.name = line.substr(0, space);
         std::string rest = space == std::string::npos ? "" : line.substr(line.find_first_not_of(" \t", space));
+        // The message may quote the line, which may hold any bytes.
         auto fail = [&](const std::string& message) {
-            error = "script line " + std::to_string(lineNumber) + ": " + message;
+            error = escapedForTerminal("script line " + std::to_string(lineNumber) + ": " + message);
             return std::nullopt;
         };
         const Syntax* syntax = syntaxNamed(command.name);

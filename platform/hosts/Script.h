@@ -41,7 +41,9 @@ struct Script {
 
     std::vector<ScriptCommand> commands;
 
-    // On a bad line returns nothing and sets `error` to one line naming it.
+    // On a bad line returns nothing and sets `error` to one line naming it,
+    // safe to print: what it quotes of the line has its control bytes and
+    // invalid UTF-8 escaped (see escapedForTerminal).
     static std::optional<Script> parse(const std::string& text, std::string& error);
     // The name of every command a script may give.
     static std::vector<std::string> commandNames();

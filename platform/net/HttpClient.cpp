@@ -5,6 +5,9 @@
 
 #include <curl/curl.h>
 
+#include "platform/net/SessionCookies.h"
+#include "platform/net/initialiseCurlOnce.h"
+
 namespace ui {
 
 namespace {
@@ -17,11 +20,6 @@ std::mutex& limitsMutex() {
 HttpClient::Limits& currentLimits() {
     static HttpClient::Limits* const limits = new HttpClient::Limits;
     return *limits;
-}
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct ReplyBuffer {
@@ -53,8 +51,10 @@ struct TransferRules {
     std::size_t cap;
 };
 
-// A POST body; absent for a GET.
-std::optional<std::string> transfer(const std::string& url, const std::string* postBody, const TransferRules& rules) {
+// A POST body; absent for a GET. The cookie share, when given, is the
+// curl share handle of the SessionCookies the transfer keeps its cookies in.
+std::optional<std::string> transfer(const std::string& url, const std::string* postBody, const TransferRules& rules,
+                                    CURLSH* cookieShare) {
     initialiseCurlOnce();
     std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
     if (!handle) return std::nullopt;
@@ -85,6 +85,12 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
     } else if (configured) {
         configured = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
     }
+    if (configured && cookieShare) {
+        // The cookie engine, started from no file (""): with no cookie jar
+        // set, curl writes none either. What it learns stays in the share.
+        configured = curl_easy_setopt(curl, CURLOPT_SHARE, cookieShare) == CURLE_OK &&
+                     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "") == CURLE_OK;
+    }
     if (configured && postBody) {
         configured =
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -98,12 +104,13 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
 
 }  // namespace
 
-std::optional<std::string> HttpClient::post(const std::string& url, const std::string& body) {
+std::optional<std::string> HttpClient::post(const std::string& url, const std::string& body,
+                                            SessionCookies& cookies) {
     const TransferRules rules{.protocols = "http,https",
                               .redirectProtocols = nullptr,
                               .deadlineSeconds = &Limits::postDeadlineSeconds,
                               .cap = kReplyCap};
-    return transfer(url, &body, rules);
+    return transfer(url, &body, rules, cookies.shareHandle());
 }
 
 std::optional<std::string> HttpClient::get(const std::string& url, std::size_t cap) {
@@ -112,7 +119,7 @@ std::optional<std::string> HttpClient::get(const std::string& url, std::size_t c
                               .redirectProtocols = "http,https",
                               .deadlineSeconds = &Limits::getDeadlineSeconds,
                               .cap = cap};
-    return transfer(url, nullptr, rules);
+    return transfer(url, nullptr, rules, nullptr);
 }
 
 void HttpClient::setLimits(Limits limits) {

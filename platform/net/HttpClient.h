@@ -6,6 +6,8 @@
 
 namespace ui {
 
+class SessionCookies;
+
 // Blocking HTTP transfers. Call from a background thread, never from the
 // interface thread. A result is the reply body whatever the status code; an
 // absent result means the transfer itself failed (no connection, connection
@@ -40,17 +42,20 @@ public:
         long getDeadlineSeconds = 30;
     };
 
-    // POSTs exactly these body bytes (curl's default headers only; http and
-    // https only). Reply capped at kReplyCap. Redirects are not followed, so
-    // a redirected login never sends the credentials to another address: the
-    // redirect's own body is the result.
-    static std::optional<std::string> post(const std::string& url, const std::string& body);
+    // POSTs exactly these body bytes (curl's default headers only, and a
+    // Cookie header when `cookies` holds cookies for the address; http and
+    // https only). Cookies the reply sets go into `cookies`. Reply capped at
+    // kReplyCap. Redirects are not followed, so a redirected login never
+    // sends the credentials to another address: the redirect's own body is
+    // the result.
+    static std::optional<std::string> post(const std::string& url, const std::string& body, SessionCookies& cookies);
 
     // GETs a resource over http, https or file, with a reply cap of `cap`
-    // bytes (for pictures: kPictureCap). Follows up to kMaxRedirects
-    // redirects, to http and https addresses only; the cap applies to the
-    // final body (and to a redirect that declares a longer body than the
-    // cap, which fails too) and the deadline to the whole chain.
+    // bytes (for pictures: kPictureCap), sending no cookie and keeping none.
+    // Follows up to kMaxRedirects redirects, to http and https addresses
+    // only; the cap applies to the final body (and to a redirect that
+    // declares a longer body than the cap, which fails too) and the deadline
+    // to the whole chain.
     static std::optional<std::string> get(const std::string& url, std::size_t cap);
 
     // Thread-safe; applies to transfers started afterwards. Tests lower the

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "support/ScratchDirectory.h"
 
@@ -84,16 +87,56 @@ TEST(Settings, BadLinesAreReportedWithFileAndLineAndSkipped) {
     for (const auto& message : load.errors) EXPECT_EQ(message.find('\n'), std::string::npos);
 }
 
-TEST(Settings, ExplicitPathThatCannotBeReadIsAnError) {
+// A Unix socket bound at `path`, removed with its folder.
+class BoundSocket {
+public:
+    explicit BoundSocket(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool bound() const { return bound_; }
+
+private:
+    int fd_;
+    bool bound_ = false;
+};
+
+// The same line names the file and what is wrong, whether the file was given
+// or is the default one; a named pipe is tested through the program, where a
+// wait for a writer cannot hang the test.
+TEST(Settings, ConfigThatCannotBeReadIsAnErrorNamingWhy) {
     test::ScratchDirectory dir;
-    const Environment full = {
-        {"TENLINES_SERVER", "http://h"}, {"TENLINES_USERNAME", "ann"}, {"TENLINES_PASSWORD", "pw"}};
-    const std::string paths[] = {(dir.path() / "missing").string(), dir.path().string()};
-    for (const auto& path : paths) {
-        SCOPED_TRACE(path);
-        const auto load = loadSettings(path, lookupIn(full));
-        ASSERT_EQ(load.errors.size(), 1u);
-        EXPECT_TRUE(contains(load.errors[0], path));
+    const BoundSocket socket(dir.path() / "socket");
+    ASSERT_TRUE(socket.bound());
+    fs::create_directories(dir.path() / "xdg" / "tenlines" / "config");
+    struct Case {
+        std::optional<std::string> path;
+        std::string shownPath;
+        std::string why;
+    };
+    const std::string defaultPath = (dir.path() / "xdg" / "tenlines" / "config").string();
+    const Case cases[] = {
+        {(dir.path() / "missing").string(), (dir.path() / "missing").string(), "No such file or directory"},
+        {dir.path().string(), dir.path().string(), "it is a directory, not a regular file"},
+        {"/dev/null", "/dev/null", "it is a character device, not a regular file"},
+        {(dir.path() / "socket").string(), (dir.path() / "socket").string(), "it is a socket, not a regular file"},
+        {std::nullopt, defaultPath, "it is a directory, not a regular file"},
+    };
+    const Environment full = {{"XDG_CONFIG_HOME", (dir.path() / "xdg").string()},
+                              {"TENLINES_SERVER", "http://h"},
+                              {"TENLINES_USERNAME", "ann"},
+                              {"TENLINES_PASSWORD", "pw"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownPath);
+        const auto load = loadSettings(c.path, lookupIn(full));
+        EXPECT_EQ(load.errors, std::vector<std::string>{"cannot read config file " + c.shownPath + ": " + c.why});
         EXPECT_TRUE(load.settings.canLogin());
     }
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+
+#include <sys/stat.h>
 
 #include "support/ScratchDirectory.h"
 #include "support/TenlinesProcess.h"
@@ -24,9 +27,11 @@ protected:
                 {"TENLINES_PASSWORD", kPassword}};
     }
 
-    test::ProcessResult run(const std::map<std::string, std::string>& environment) const {
-        return test::runTenlines({"--headless", "--script", "-", "--out", out_.string()}, "settle\nscreenshot start\n",
-                                 environment);
+    test::ProcessResult run(const std::map<std::string, std::string>& environment,
+                            const std::vector<std::string>& options = {}) const {
+        std::vector<std::string> arguments{"--headless", "--script", "-", "--out", out_.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return test::runTenlines(arguments, "settle\nscreenshot start\n", environment);
     }
 
     test::ScratchDirectory scratch_;
@@ -59,6 +64,49 @@ TEST_F(StartupLoginTest, NothingListeningPrintsTheFailureAndStillShowsTheFirstSc
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "Failed to login.\n");
     EXPECT_TRUE(std::filesystem::exists(out_ / "start.png"));
+}
+
+// A named pipe would hold the start until something wrote to it. A config
+// that is not a regular file is refused at once, given or default, as any
+// unreadable one is: one line, and the environment's account still logs in.
+TEST_F(StartupLoginTest, ConfigThatIsNotARegularFileIsRefusedAtOnce) {
+    test::TestHttpServer server;
+    const std::string reply = R"({"result":"Success","user_id":42})";
+    const std::filesystem::path given = scratch_.path() / "given";
+    const std::filesystem::path fallback = home_ / "tenlines" / "config";
+    std::filesystem::create_directories(fallback.parent_path());
+    struct Case {
+        std::filesystem::path path;
+        bool pipe;
+        std::vector<std::string> options;
+        std::string why;
+    };
+    const Case cases[] = {
+        {given, true, {"--config", given.string()}, "it is a named pipe, not a regular file"},
+        {given, false, {"--config", given.string()}, "it is a directory, not a regular file"},
+        {fallback, true, {}, "it is a named pipe, not a regular file"},
+        {fallback, false, {}, "it is a directory, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string() + ": " + c.why);
+        std::filesystem::remove_all(c.path);
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(c.path);
+        }
+        std::filesystem::remove(out_ / "start.png");
+        server.enqueue(test::ScriptedReply::answer(reply));
+
+        auto result = run(environment(server.baseAddress()), c.options);
+
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.err, "tenlines: cannot read config file " + c.path.string() + ": " + c.why + "\n");
+        EXPECT_EQ(result.out, reply + "\n");
+        EXPECT_TRUE(std::filesystem::exists(out_ / "start.png"));
+        std::filesystem::remove_all(c.path);
+    }
+    EXPECT_EQ(server.requests().size(), std::size(cases));
 }
 
 TEST_F(StartupLoginTest, MissingOrMalformedSettingsSkipTheLoginWithOneLine) {

@@ -141,7 +141,7 @@ TEST_F(AccountManagerLogin, ReplyDecidesTheUserId) {
         {"error status is not examined", R"({"result":"Success","user_id":13})", 42, 13, 500},
         {"reply over several lines", "{\"result\":\"Success\",\n\"user_id\":11}\n", 42, 11},
         {"NUL after the object", std::string("{\"result\":\"Success\",\"user_id\":9}\0junk", 37), 42, 42},
-        {"repeated id, the last counts", R"({"result":"Success","user_id":9,"user_id":10})", 42, 10},
+        {"same key in two objects", R"({"result":"Success","user_id":9,"x":[{"k":1},{"k":2}]})", 42, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +152,34 @@ TEST_F(AccountManagerLogin, ReplyDecidesTheUserId) {
         EXPECT_EQ(manager->userId(), c.after);
         // The reply is printed in full, as one line, its controls shown.
         EXPECT_EQ(console.lines(), Lines{ui::withControlsEscaped(c.reply)});
+    }
+}
+
+// Which of two members of one name counts is left open by JSON, so such a
+// reply logs nobody in, whichever member says "Success".
+TEST_F(AccountManagerLogin, ReplyWithARepeatedKeyIsNoLoginAndSaysSo) {
+    std::string many = R"({"result":"Success","user_id":5)";
+    for (int i = 0; i < 12; ++i) many += ",\"m" + std::to_string(i) + "\":0";
+    many += R"(,"m7":1})";
+    const std::string replies[] = {
+        R"({"result":"Failure","result":"Success"})",
+        R"({"result":"Success","result":"Success","user_id":5})",
+        R"({"result":"Success","user_id":9,"user_id":10})",
+        R"({"result":"Success","user_id":5,"profile":{"name":"a","name":"b"}})",
+        R"({"result":"Success","user_id":5,"x":[1,[{"k":null,"k":null}]]})",
+        many,
+        R"({"result":"Success","user_id":5,"\u00e9":1,"\u00E9":2})",
+        R"({"result":"Success","user_id":5,"\u00e9":1,")" "\xC3\xA9" R"(":2})",
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply);
+        manager->setUserId(42);
+        console.clear();
+        server.enqueue(ScriptedReply::answer(reply));
+        loginAndSettle();
+        EXPECT_EQ(manager->userId(), std::optional<std::int64_t>(42));
+        EXPECT_EQ(console.lines(),
+                  (Lines{ui::withControlsEscaped(reply), "Login reply is not valid JSON: a key is repeated."}));
     }
 }
 

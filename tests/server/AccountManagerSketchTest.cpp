@@ -162,6 +162,18 @@ TEST_F(AccountManagerSketch, EveryReplyIsPrintedInFull) {
     EXPECT_EQ(manager->userId(), std::optional<std::int64_t>(42));
 }
 
+TEST_F(AccountManagerSketch, AReplyWithARepeatedKeyIsPrintedWithOneLineSayingSo) {
+    const std::string reply = R"({"result":"Success","sketch_id":5,"sketch_id":6})";
+    for (int i = 0; i < 3; ++i) server.enqueue(ScriptedReply::answer(reply));
+    manager->addSketch("a");
+    manager->addLine(lineOf({{1, 1}}), sketchWithId(1));
+    manager->syncLines(sketchWithId(1));
+    ASSERT_TRUE(TestRunLoop::runUntilIdle());
+    const std::string said = "Sketch reply is not valid JSON: a key is repeated.";
+    EXPECT_EQ(console.lines(), (Lines{reply, said, reply, said, reply, said}));
+    EXPECT_EQ(manager->userId(), std::optional<std::int64_t>(42));
+}
+
 TEST_F(AccountManagerSketch, FailedTransferOfAnyRequestPrintsTheSameLine) {
     auto unreachable = std::make_shared<AccountManager>(TestHttpServer::unusedAddress());
     unreachable->setUserId(42);
@@ -231,6 +243,45 @@ TEST_F(AccountManagerSketch, AddSketchReturnsANewEmptySketchAtOnce) {
         EXPECT_TRUE(sketch->artists.empty());
         EXPECT_EQ(sketch->image.get(), nullptr);
     }
+}
+
+// The sketch server opens a session with a cookie on a successful login and
+// takes writes only with it: every later request sends it back, with its
+// body as before; a manager of its own has no session to send.
+TEST_F(AccountManagerSketch, EveryRequestAfterALoginSendsItsSessionCookie) {
+    const std::string token = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+    ScriptedReply login = ScriptedReply::answer(R"({"result":"Success","user_id":42})");
+    login.headers.emplace("Set-Cookie",
+                          "tenlines_session=" + token + "; Max-Age=604800; Path=/; HttpOnly; SameSite=Strict");
+    server.enqueue(login);
+    for (int i = 0; i < 5; ++i) server.enqueue(ScriptedReply::answer(R"({"result":"Success"})"));
+    manager->setUserId(std::nullopt);
+    manager->login("ann", "pw");
+    manager->addSketch("Sunset");
+    manager->addLine(lineOf({{1.5, 2}, {3, 4.25}}), sketchWithId(7));
+    manager->syncLines(sketchWithId(7));
+    manager->login("ann", "pw");
+    auto stranger = std::make_shared<AccountManager>(server.baseAddress());
+    stranger->setUserId(42);
+    stranger->addSketch("Sunset");
+    ASSERT_TRUE(TestRunLoop::runUntilIdle());
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 6u);
+    using Values = std::vector<std::string>;
+    const Values session = {"tenlines_session=" + token};
+    EXPECT_EQ(requests[0].headerValues("Cookie"), Values{});
+    for (std::size_t i = 1; i < 5; ++i) {
+        SCOPED_TRACE(requests[i].path);
+        EXPECT_EQ(requests[i].headerValues("Cookie"), session);
+    }
+    EXPECT_EQ(requests[1].body, "user_id=42&title=Sunset");
+    EXPECT_EQ(requests[2].body,
+              "user_id=42&sketch_id=7&color=rgba%281%2C%200.5%2C%200%2C%201%29&width=3.0"
+              "&points=%5B%5B1.5%2C2.0%5D%2C%5B3.0%2C4.25%5D%5D");
+    EXPECT_EQ(requests[3].body, "user_id=42&sketch_id=7");
+    EXPECT_EQ(requests[4].body, "username=ann&password=pw");
+    EXPECT_EQ(requests[5].headerValues("Cookie"), Values{}) << "another manager";
 }
 
 TEST_F(AccountManagerSketch, ARequestAfterALoginSendsTheIdThatLoginStored) {

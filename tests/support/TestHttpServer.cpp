@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -57,6 +58,18 @@ bool isBookkeepingHeader(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<std::string> RecordedRequest::headerValues(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& [header, value] : headers) {
+        if (header.size() == name.size() &&
+            std::equal(header.begin(), header.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            values.push_back(value);
+    }
+    return values;
+}
 
 ScriptedReply ScriptedReply::answer(std::string body, int status) {
     ScriptedReply reply;

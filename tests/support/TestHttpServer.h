@@ -17,6 +17,9 @@ struct RecordedRequest {
     // entries, such as the peer address, are left out).
     std::multimap<std::string, std::string> headers;
     std::string body;
+
+    // The values of every header named `name` (in any case), in order.
+    std::vector<std::string> headerValues(const std::string& name) const;
 };
 
 // How the test server answers one request.

@@ -136,6 +136,44 @@ TEST(ParseJson, RepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue) {
     }
 }
 
+// parseJsonText tells a repeated key at any depth, in small objects (searched)
+// and large ones (indexed); keys that only recur across objects, or in text
+// that is not JSON, do not count.
+TEST(ParseJsonText, TellsWhetherAnObjectRepeatsAKey) {
+    std::string largeRepeat = numberedMembers(20);
+    largeRepeat.back() = ',';
+    largeRepeat += R"("k13":0})";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool keyRepeated;
+        bool json = true;
+    };
+    const Case cases[] = {
+        {"result twice", R"({"result":"Failure","result":"Success"})", true},
+        {"same value twice", R"({"a":1,"a":1})", true},
+        {"deep inside arrays", R"({"x":[[{"k":1,"b":2,"k":3}]]})", true},
+        {"in the last of many objects", "[" + numberedMembers(9) + "," + R"({"a":{"b":1,"b":2}}])", true},
+        {"large object, the 22nd member", largeRepeat, true},
+        {"empty key twice", R"({"":1,"":2})", true},
+        {"keys differing in case", R"({"result":"Failure","Result":"Success"})", false},
+        {"same key in sibling objects", R"([{"a":1},{"a":2}])", false},
+        {"same key at two depths", R"({"a":{"a":{"a":1}}})", false},
+        {"large objects side by side", "[" + numberedMembers(20) + "," + numberedMembers(20) + "]", false},
+        {"a key repeated as a string value", R"({"a":"a","b":"a"})", false},
+        {"scalar", "7", false},
+        {"repeat, then not JSON", R"({"a":1,"a":2)", false, false},
+        {"repeat, then a NUL", "{\"a\":1,\"a\":2}\0"s, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ui::JsonText text = ui::parseJsonText(c.text);
+        EXPECT_EQ(text.keyRepeated, c.keyRepeated);
+        EXPECT_EQ(text.value, ui::parseJson(c.text));
+        EXPECT_EQ(text.value.is_null(), !c.json);
+    }
+}
+
 TEST(ParseJson, ReadsTheShippedDataFilesAsOrderedJsonDoes) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(TENLINES_RESOURCES)) {

@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using ui::Color;
 
 std::string readFile(const fs::path& path) {
@@ -186,6 +187,29 @@ TEST_F(HeadlessRunnerTest, TapTextFindsShownTextOnly) {
     EXPECT_NE(missing.err.find("script line 2"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("Nothing here"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(out() / "never.png")) << "nothing runs after a failed command";
+}
+
+// A bad line and a failed command reach standard error with the script's
+// control bytes and invalid UTF-8 escaped.
+TEST_F(HeadlessRunnerTest, ScriptErrorsShowTheLinesControlBytesEscaped) {
+    struct Case {
+        std::string script;
+        std::string lastLine;
+    };
+    const Case cases[] = {
+        {"\x1b]0;PWN\x07\x1b[2J 1\n", "tenlines: script line 1: unknown command \"\\x1B]0;PWN\\x07\\x1B[2J\""},
+        {"wait 0\ntap-text a\x1b[1m\rb\0c\xFF\n"s,
+         "tenlines: script line 2: tap-text: no visible view shows \"a\\x1B[1m\\x0Db\\x00c\xEF\xBF\xBD\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastLine);
+        auto result = run(c.script);
+        EXPECT_EQ(result.exitStatus, 2);
+        ASSERT_TRUE(result.err.ends_with('\n')) << result.err;
+        const auto lastStart = result.err.rfind('\n', result.err.size() - 2);
+        EXPECT_EQ(result.err.substr(lastStart == std::string::npos ? 0 : lastStart + 1), c.lastLine + "\n");
+        EXPECT_EQ(result.err.find_first_of("\x1b\x07\r\xFF"s + '\0'), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(HeadlessRunnerTest, BeginLeadsToTheFeedWhichLeadsThroughTheSetupToTheTurnAndBack) {

@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using ui::Script;
 using ui::ScriptCommand;
 
@@ -139,6 +140,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TapRowNegativeRow", "tap-row 0 -1", 1, "-1 is not a whole number"},
                       BadCase{"TapRowWithOneNumber", "tap-row 3", 1, "tap-row needs two numbers"}),
     [](const auto& info) { return info.param.name; });
+
+// What a refusal quotes of a line is escaped as a server's reply is when
+// printed, so no byte of a script can steer the terminal; printable UTF-8
+// stays as it is.
+TEST(ScriptParseQuotingTest, RefusalsShowControlBytesAndInvalidUtf8Escaped) {
+    struct Case {
+        const char* name;
+        std::string command;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"window title: ESC and BEL", "\x1b]0;PWN\x07", "\\x1B]0;PWN\\x07"},
+        {"screen clear", "\x1b[2J\x1b[H", "\\x1B[2J\\x1B[H"},
+        {"NUL", "fl\0y"s, "fl\\x00y"},
+        {"CR inside the line", "fly\rtap", "fly\\x0Dtap"},
+        {"backspace and DEL", "fly\b\x7F", "fly\\x08\\x7F"},
+        {"C1 control introducer", "fly\xC2\x9B" "2J", "fly\\u009B2J"},
+        {"invalid UTF-8", "fly\xFF\xC3", "fly\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"plain UTF-8", "zeichne-\xC3\xA4-\xE2\x9C\x93-\xF0\x9F\x8E\xA8", "zeichne-\xC3\xA4-\xE2\x9C\x93-\xF0\x9F\x8E\xA8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(Script::parse("settle\n" + c.command + " 1 2\n", error));
+        EXPECT_EQ(error, "script line 2: unknown command \"" + c.shown + "\"");
+    }
+}
 
 // The commands of the README's script table: the first word of every
 // quoted command in the first cell of its rows.

@@ -1,9 +1,13 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/SessionCookies.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,6 +33,12 @@ private:
     ui::HttpClient::Limits saved_;
 };
 
+// A post in a session of its own, so no cookie of another test is sent.
+std::optional<std::string> post(const std::string& url, const std::string& body) {
+    ui::SessionCookies cookies;
+    return ui::HttpClient::post(url, body, cookies);
+}
+
 class TempFile {
 public:
     explicit TempFile(const std::string& contents)
@@ -48,7 +58,7 @@ TEST(HttpClient, PostSendsExactlyTheBodyAndReturnsTheReply) {
     TestHttpServer server;
     server.enqueue(ScriptedReply::answer("reply \x01 bytes"));
     const std::string body("a=1&b=%00\0z", 11);
-    const auto reply = ui::HttpClient::post(server.baseAddress() + "/some/path", body);
+    const auto reply = post(server.baseAddress() + "/some/path", body);
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(*reply, "reply \x01 bytes");
     const auto requests = server.requests();
@@ -64,7 +74,7 @@ TEST(HttpClient, StatusCodeIsNotExamined) {
     for (int status : statuses) {
         SCOPED_TRACE(status);
         server.enqueue(ScriptedReply::answer("status " + std::to_string(status), status));
-        EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"),
+        EXPECT_EQ(post(server.baseAddress() + "/x", "b"),
                   std::optional<std::string>("status " + std::to_string(status)));
     }
 }
@@ -72,7 +82,7 @@ TEST(HttpClient, StatusCodeIsNotExamined) {
 TEST(HttpClient, EmptyReplyIsAnEmptyStringNotAFailure) {
     TestHttpServer server;
     server.enqueue(ScriptedReply::answer(""));
-    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", ""), std::optional<std::string>(""));
+    EXPECT_EQ(post(server.baseAddress() + "/x", ""), std::optional<std::string>(""));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].body, "");
 }
@@ -83,7 +93,7 @@ TEST(HttpClient, PostDoesNotFollowRedirects) {
         TestHttpServer elsewhere;
         TestHttpServer server;
         server.enqueue(ScriptedReply::redirectTo(elsewhere.baseAddress() + "/login", status));
-        EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/login", "username=ann&password=pw"),
+        EXPECT_EQ(post(server.baseAddress() + "/login", "username=ann&password=pw"),
                   std::optional<std::string>("moved"));
         EXPECT_EQ(server.requests().size(), 1u);
         EXPECT_TRUE(elsewhere.requests().empty());
@@ -186,9 +196,9 @@ TEST(HttpClient, GetCapAppliesToTheFinalBodyOfARedirect) {
 
 TEST(HttpClient, PostRefusesProtocolsOtherThanHttp) {
     TempFile file("secret file contents");
-    EXPECT_EQ(ui::HttpClient::post(file.url(), "b"), std::nullopt);
-    EXPECT_EQ(ui::HttpClient::post("ftp://127.0.0.1:1/x", "b"), std::nullopt);
-    EXPECT_EQ(ui::HttpClient::post("not a url", "b"), std::nullopt);
+    EXPECT_EQ(post(file.url(), "b"), std::nullopt);
+    EXPECT_EQ(post("ftp://127.0.0.1:1/x", "b"), std::nullopt);
+    EXPECT_EQ(post("not a url", "b"), std::nullopt);
 }
 
 TEST(HttpClient, GetReadsFilesWithinTheCap) {
@@ -201,13 +211,13 @@ TEST(HttpClient, GetReadsFilesWithinTheCap) {
 TEST(HttpClient, FailedTransfersGiveNothing) {
     {
         SCOPED_TRACE("nothing listening");
-        EXPECT_EQ(ui::HttpClient::post(TestHttpServer::unusedAddress() + "/x", "b"), std::nullopt);
+        EXPECT_EQ(post(TestHttpServer::unusedAddress() + "/x", "b"), std::nullopt);
     }
     {
         SCOPED_TRACE("connection dropped without an answer");
         TestHttpServer server;
         server.enqueue(ScriptedReply::of(Kind::CloseWithoutAnswer));
-        EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::nullopt);
+        EXPECT_EQ(post(server.baseAddress() + "/x", "b"), std::nullopt);
         EXPECT_EQ(server.requests().size(), 1u);
     }
 }
@@ -223,10 +233,10 @@ TEST(HttpClient, ReplyCapIsInclusive) {
         overCap.chunked = chunked;
         server.enqueue(atCap);
         server.enqueue(overCap);
-        const auto first = ui::HttpClient::post(server.baseAddress() + "/x", "b");
+        const auto first = post(server.baseAddress() + "/x", "b");
         ASSERT_TRUE(first.has_value());
         EXPECT_EQ(first->size(), cap);
-        EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::nullopt);
+        EXPECT_EQ(post(server.baseAddress() + "/x", "b"), std::nullopt);
     }
 }
 
@@ -241,7 +251,7 @@ TEST(HttpClient, GetCapIsTheGivenOne) {
 TEST(HttpClient, EndlessBodyStopsAtTheCap) {
     TestHttpServer server;
     server.enqueue(ScriptedReply::of(Kind::EndlessBody));
-    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::nullopt);
+    EXPECT_EQ(post(server.baseAddress() + "/x", "b"), std::nullopt);
 }
 
 TEST(HttpClient, StalledBodyIsAbandoned) {
@@ -249,7 +259,7 @@ TEST(HttpClient, StalledBodyIsAbandoned) {
     ScopedLimits quick({.connectTimeoutSeconds = 10, .lowSpeedBytesPerSecond = 1000, .lowSpeedSeconds = 1});
     TestHttpServer server;
     server.enqueue(ScriptedReply::of(Kind::StalledBody));
-    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::nullopt);
+    EXPECT_EQ(post(server.baseAddress() + "/x", "b"), std::nullopt);
 }
 
 TEST(HttpClient, StalledBodyCompletesWhenItResumes) {
@@ -257,7 +267,7 @@ TEST(HttpClient, StalledBodyCompletesWhenItResumes) {
     TestHttpServer server;
     server.enqueue(ScriptedReply::of(Kind::StalledBody));
     server.release();
-    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::optional<std::string>("partial"));
+    EXPECT_EQ(post(server.baseAddress() + "/x", "b"), std::optional<std::string>("partial"));
 }
 
 TEST(HttpClient, TrickleIsCutOffByTheDeadline) {
@@ -272,7 +282,7 @@ TEST(HttpClient, TrickleIsCutOffByTheDeadline) {
     };
     const Case cases[] = {
         {"post", {.postDeadlineSeconds = 1, .getDeadlineSeconds = 3600}, false,
-         [](const std::string& url) { return ui::HttpClient::post(url, "b"); }},
+         [](const std::string& url) { return post(url, "b"); }},
         {"get behind a redirect", {.postDeadlineSeconds = 3600, .getDeadlineSeconds = 1}, true,
          [](const std::string& url) { return ui::HttpClient::get(url, 100); }},
     };
@@ -291,7 +301,84 @@ TEST(HttpClient, TrickleCompletesWhenReleased) {
     TestHttpServer server;
     server.enqueue(ScriptedReply::of(Kind::TrickleBody));
     server.release();
-    EXPECT_EQ(ui::HttpClient::post(server.baseAddress() + "/x", "b"), std::optional<std::string>("t"));
+    EXPECT_EQ(post(server.baseAddress() + "/x", "b"), std::optional<std::string>("t"));
+}
+
+// A reply that sets a session cookie, as the sketch server's login does.
+ScriptedReply settingSession(const std::string& token) {
+    ScriptedReply reply = ScriptedReply::answer("{}");
+    reply.headers.emplace("Set-Cookie",
+                          "tenlines_session=" + token + "; Max-Age=604800; Path=/; HttpOnly; SameSite=Strict");
+    return reply;
+}
+
+// What a reply sets comes back with the later posts of the same session,
+// their bodies unchanged, and with nothing else: not with another
+// session's posts, nor with a GET.
+TEST(HttpClient, APostsSessionSendsBackTheCookiesItsRepliesSet) {
+    const std::string token = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    TestHttpServer server;
+    server.enqueue(settingSession(token));
+    for (int i = 0; i < 4; ++i) server.enqueue(ScriptedReply::answer("ok"));
+    ui::SessionCookies session;
+    ui::SessionCookies otherSession;
+    const std::string base = server.baseAddress();
+    ASSERT_TRUE(ui::HttpClient::post(base + "/login/login", "username=ann&password=pw", session));
+    ASSERT_TRUE(ui::HttpClient::post(base + "/data/add_sketch", "user_id=1&title=a", session));
+    ASSERT_TRUE(ui::HttpClient::post(base + "/data/add_line", "user_id=1&sketch_id=2", otherSession));
+    ASSERT_TRUE(ui::HttpClient::get(base + "/picture.png", 100));
+    ASSERT_TRUE(ui::HttpClient::post(base + "/data/get_lines", "user_id=1&sketch_id=2", session));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 5u);
+    using Values = std::vector<std::string>;
+    const Values sent = {"tenlines_session=" + token};
+    EXPECT_EQ(requests[0].headerValues("Cookie"), Values{});
+    EXPECT_EQ(requests[1].headerValues("Cookie"), sent);
+    EXPECT_EQ(requests[1].body, "user_id=1&title=a");
+    EXPECT_EQ(requests[2].headerValues("Cookie"), Values{}) << "another session";
+    EXPECT_EQ(requests[3].headerValues("Cookie"), Values{}) << "a GET";
+    EXPECT_EQ(requests[4].headerValues("Cookie"), sent);
+    EXPECT_EQ(requests[4].body, "user_id=1&sketch_id=2");
+}
+
+// A GET neither sends a session's cookie nor keeps one its reply sets.
+TEST(HttpClient, AGetKeepsNoCookie) {
+    TestHttpServer server;
+    server.enqueue(settingSession(std::string(64, 'f')));
+    server.enqueue(ScriptedReply::answer("picture"));
+    ASSERT_TRUE(ui::HttpClient::get(server.baseAddress() + "/a.png", 100));
+    ASSERT_TRUE(ui::HttpClient::get(server.baseAddress() + "/b.png", 100));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].headerValues("Cookie").empty());
+}
+
+// Transfers on several threads may carry one session at once; each reply
+// sets the cookie anew, and every request after the first carries it.
+TEST(HttpClient, ThreadsShareASessionsCookies) {
+    constexpr int kThreads = 4;
+    constexpr int kPostsEach = 5;
+    const std::string token(64, 'c');
+    TestHttpServer server;
+    server.enqueue(settingSession(token));
+    for (int i = 0; i < kThreads * kPostsEach; ++i) server.enqueue(settingSession(token));
+    ui::SessionCookies session;
+    ASSERT_TRUE(ui::HttpClient::post(server.baseAddress() + "/login/login", "", session));
+    std::atomic<int> failed = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kPostsEach; ++i)
+                if (!ui::HttpClient::post(server.baseAddress() + "/data/add_line", "b", session)) ++failed;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed.load(), 0);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), static_cast<std::size_t>(1 + kThreads * kPostsEach));
+    for (std::size_t i = 1; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].headerValues("Cookie"), std::vector<std::string>{"tenlines_session=" + token}) << i;
 }
 
 TEST(HttpClient, LimitsCanBeReadBack) {
