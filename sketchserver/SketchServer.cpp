@@ -89,6 +89,7 @@ void SketchServer::stopOnThisThread() {
 void SketchServer::accept() {
     acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
         if (stopping_ || error == asio::error::operation_aborted) return;
+        if (error == asio::error::connection_aborted) return accept();
         if (error) {
             // Out of file descriptors, most likely: try again shortly.
             acceptPause_.expires_after(kAcceptPause);
