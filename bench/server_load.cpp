@@ -143,15 +143,17 @@ int main(int argc, char** argv) {
     }
     std::printf("login, %d one after another: p50 %.1f ms, slowest %.1f ms\n", kLogins, percentile(alone, 0.5),
                 percentile(alone, 1.0));
-    std::printf("login, %d one after another with %zu slow connections held (%zu still open after): p50 %.1f ms, "
-                "slowest %.1f ms (%.2f and %.2f of the logins alone)\n",
-                kLogins, kSlowClients, heldOpen, percentile(held, 0.5), percentile(held, 1.0),
-                percentile(held, 0.5) / percentile(alone, 0.5), percentile(held, 1.0) / percentile(alone, 1.0));
+    std::printf(
+        "login, %d one after another with %zu slow connections held (%zu still open after): p50 %.1f ms, "
+        "slowest %.1f ms (%.2f and %.2f of the logins alone)\n",
+        kLogins, kSlowClients, heldOpen, percentile(held, 0.5), percentile(held, 1.0),
+        percentile(held, 0.5) / percentile(alone, 0.5), percentile(held, 1.0) / percentile(alone, 1.0));
 
     httplib::Client setUp(server.baseAddress());
     const auto login = setUp.Post("/login/login", httplib::Params{{"username", "load"}, {"password", "load password"}});
     const auto user = successId(login, "user_id");
-    const std::string cookie = login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
+    const std::string cookie =
+        login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
     setUp.set_default_headers({{"Cookie", cookie}});
     const auto sketch =
         successId(setUp.Post("/data/add_sketch", httplib::Params{{"user_id", std::to_string(user)}, {"title", "load"}}),

@@ -55,8 +55,8 @@ std::optional<ServiceReply> replyToParseError(beast::error_code error) {
 
 }  // namespace
 
-HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, std::string clientAddress,
-                               RequestHandler& handler, std::chrono::seconds timeout, std::function<void()> whenGone)
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, std::string clientAddress, RequestHandler& handler,
+                               std::chrono::seconds timeout, std::function<void()> whenGone)
     : stream_(std::move(socket)),
       clientAddress_(std::move(clientAddress)),
       handler_(handler),
@@ -85,8 +85,9 @@ void HttpConnection::readHeader() {
     parser_->header_limit(limits::kHeaderBytes);
     parser_->body_limit(limits::kBodyBytes);
     stream_.expires_after(timeout_);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
 }
 
 void HttpConnection::onHeader(beast::error_code error) {
@@ -102,7 +103,8 @@ void HttpConnection::onHeader(beast::error_code error) {
                                 valuesOf(request, http::field::transfer_encoding),
                                 valuesOf(request, http::field::content_type)};
     const bool bodyLeft = !parser_->is_done();
-    if (const auto refusal = framingRefusal(framing)) return answer(ServiceReply::failure(refusal->status, refusal->error), true);
+    if (const auto refusal = framingRefusal(framing))
+        return answer(ServiceReply::failure(refusal->status, refusal->error), true);
     if (auto refusal = handler_.routeRefusal(method_, path_)) return answer(std::move(*refusal), bodyLeft);
     if (const auto refusal = mediaTypeRefusal(framing))
         return answer(ServiceReply::failure(refusal->status, refusal->error), bodyLeft);
@@ -161,9 +163,8 @@ void HttpConnection::answer(ServiceReply reply, bool closeAfter) {
     response_.prepare_payload();
     std::fprintf(stderr, "%s %s %d\n", printable(method_).c_str(), printable(path_).c_str(), reply.status);
     stream_.expires_after(timeout_);
-    http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-        self->onAnswered(error);
-    });
+    http::async_write(stream_, response_,
+                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->onAnswered(error); });
 }
 
 void HttpConnection::onAnswered(beast::error_code error) {
@@ -186,11 +187,11 @@ void HttpConnection::close() {
 }
 
 void HttpConnection::linger() {
-    stream_.async_read_some(boost::asio::buffer(drain_), [self = shared_from_this()](beast::error_code error,
-                                                                                       std::size_t) {
-        if (error) return self->close();
-        self->linger();
-    });
+    stream_.async_read_some(boost::asio::buffer(drain_),
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                if (error) return self->close();
+                                self->linger();
+                            });
 }
 
 }  // namespace sketchserver

@@ -20,7 +20,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Rate {
-        double burst;                // tokens a full bucket holds
+        double burst;                 // tokens a full bucket holds
         std::chrono::seconds refill;  // one token comes back each period
     };
     static constexpr Rate kPerAccountAndAddress{10, std::chrono::seconds(20)};

@@ -23,9 +23,7 @@ constexpr std::size_t kLoginThreads = 4;
 // When accepting fails for want of file descriptors, the next try waits this long.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
-std::size_t requestThreads() {
-    return std::max<std::size_t>(4, std::thread::hardware_concurrency());
-}
+std::size_t requestThreads() { return std::max<std::size_t>(4, std::thread::hardware_concurrency()); }
 
 }  // namespace
 
@@ -102,9 +100,9 @@ void SketchServer::accept() {
         const std::string address = error ? std::string() : peer.address().to_string();
         if (!error && limits_.admit(address)) {
             const std::uint64_t id = ++lastConnection_;
-            auto connection = std::make_shared<HttpConnection>(std::move(socket), address, *this,
-                                                               settings_.requestTimeout,
-                                                               [this, id, address] { forget(id, address); });
+            auto connection =
+                std::make_shared<HttpConnection>(std::move(socket), address, *this, settings_.requestTimeout,
+                                                 [this, id, address] { forget(id, address); });
             connections_.emplace(id, connection);
             connection->start();
         }
@@ -128,11 +126,11 @@ std::optional<ServiceReply> SketchServer::routeRefusal(std::string_view method, 
 
 void SketchServer::handle(IncomingRequest request, std::function<void(ServiceReply)> done) {
     const Route& route = routes_.find(request.path)->second;
-    asio::post(*route.pool, [this, endpoint = route.endpoint, request = std::move(request),
-                             done = std::move(done)]() mutable {
-        ServiceReply reply = answer(endpoint, request);
-        asio::post(io_, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
-    });
+    asio::post(
+        *route.pool, [this, endpoint = route.endpoint, request = std::move(request), done = std::move(done)]() mutable {
+            ServiceReply reply = answer(endpoint, request);
+            asio::post(io_, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
+        });
 }
 
 ServiceReply SketchServer::answer(Endpoint endpoint, const IncomingRequest& request) {
@@ -141,7 +139,8 @@ ServiceReply SketchServer::answer(Endpoint endpoint, const IncomingRequest& requ
         return (service_.*endpoint)(ServiceRequest{form, request.sessionToken, request.clientAddress});
     } catch (const RequestFailure& failure) {
         auto reply = ServiceReply::failure(failure.status, failure.what());
-        if (failure.retryAfterSeconds) reply.headers.emplace_back("Retry-After", std::to_string(*failure.retryAfterSeconds));
+        if (failure.retryAfterSeconds)
+            reply.headers.emplace_back("Retry-After", std::to_string(*failure.retryAfterSeconds));
         return reply;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tenlines-server: %s failed: %s\n", request.path.c_str(), error.what());

@@ -30,8 +30,7 @@ std::int64_t secondsNow() {
 
 }  // namespace
 
-SketchService::SketchService(SketchStore& store)
-    : store_(store), noAccountHash_(PasswordHash::ofRandomPassword()) {}
+SketchService::SketchService(SketchStore& store) : store_(store), noAccountHash_(PasswordHash::ofRandomPassword()) {}
 
 std::int64_t SketchService::knownUser(const FormFields& form) {
     const std::int64_t id = form.id("user_id");
@@ -99,11 +98,10 @@ ServiceReply SketchService::addLine(const ServiceRequest& request) {
     const std::int64_t sketch = knownSketch(form);
     const auto added = store_.addLine(sketch, author, line, limits::kLinesPerSketch, limits::kPointsPerSketch);
     if (const auto* full = std::get_if<SketchStore::SketchFull>(&added)) {
-        throw RequestFailure(409, *full == SketchStore::SketchFull::Lines
-                                      ? "the sketch holds " + std::to_string(limits::kLinesPerSketch) +
-                                            " lines, as many as a sketch may"
-                                      : "the sketch would hold more than " +
-                                            std::to_string(limits::kPointsPerSketch) + " points");
+        throw RequestFailure(
+            409, *full == SketchStore::SketchFull::Lines
+                     ? "the sketch holds " + std::to_string(limits::kLinesPerSketch) + " lines, as many as a sketch may"
+                     : "the sketch would hold more than " + std::to_string(limits::kPointsPerSketch) + " points");
     }
     return success({{"line_id", std::get<std::int64_t>(added)}});
 }

@@ -154,7 +154,8 @@ TEST_F(Endpoints, ABodyThatIsNotExactlyAFormIsRefused) {
                              "application/x-www-form-urlencoded, text/plain",
                              "application/x-www-form-urlencoded; charset=latin1",
                              "application/x-www-form-urlencoded; boundary=x",
-                             "application/x-www-form-urlencoded; charset=utf-8; x=y", "x application/x-www-form-urlencoded"}) {
+                             "application/x-www-form-urlencoded; charset=utf-8; x=y",
+                             "x application/x-www-form-urlencoded"}) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(client->postBody("/data/add_sketch", body, type).failedWith(415));
     }

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/RawConnection.h"
 #include "sketchserver/ServerFixture.h"
 #include "sketchserver/TestDatabase.h"
+#include "support/RawConnection.h"
 
 namespace test {
 namespace {
@@ -28,8 +28,9 @@ TEST_F(Framing, PipelinedRequestsAreAllAnsweredInOrder) {
                                                  {"width", "2"},
                                                  {"points", "[[1,2]]"}}),
                              cookie);
-    requests += formPost("/data/get_lines",
-                         FormClient::encode({{"user_id", std::to_string(userId)}, {"sketch_id", std::to_string(sketch)}}));
+    requests +=
+        formPost("/data/get_lines",
+                 FormClient::encode({{"user_id", std::to_string(userId)}, {"sketch_id", std::to_string(sketch)}}));
 
     RawConnection connection(server->port());
     ASSERT_TRUE(connection.send(requests));
@@ -84,9 +85,10 @@ TEST_F(Framing, AmbiguousFramingIs400AndStoresNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RawConnection connection(server->port());
-        ASSERT_TRUE(connection.send("POST /data/add_sketch HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                    "Content-Type: application/x-www-form-urlencoded\r\nCookie: " +
-                                    client->cookie() + "\r\n" + c.headers + "\r\n" + c.body));
+        ASSERT_TRUE(
+            connection.send("POST /data/add_sketch HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nCookie: " +
+                            client->cookie() + "\r\n" + c.headers + "\r\n" + c.body));
         const auto replies = connection.replies(1);
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0].status, 400) << replies[0].body;
@@ -98,9 +100,10 @@ TEST_F(Framing, AmbiguousFramingIs400AndStoresNothing) {
     // The same body, framed once, is taken: by length, or chunked.
     for (const auto& framing : {"Content-Length: " + length + "\r\n\r\n" + body, chunked + "\r\n" + chunkedBody}) {
         RawConnection connection(server->port());
-        ASSERT_TRUE(connection.send("POST /data/add_sketch HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                    "Content-Type: application/x-www-form-urlencoded\r\nCookie: " +
-                                    client->cookie() + "\r\n" + framing));
+        ASSERT_TRUE(
+            connection.send("POST /data/add_sketch HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nCookie: " +
+                            client->cookie() + "\r\n" + framing));
         EXPECT_EQ(connection.replies(1).at(0).status, 200);
     }
     EXPECT_EQ(TestDatabase(database).count("sketches"), 2);
@@ -115,9 +118,9 @@ TEST_F(Framing, HeaderAndBodyBoundsAnswerWithoutWaitingForTheBody) {
         {"a header over 16 KiB",
          "POST /login/login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: " + std::string(17 * 1024, 'x') + "\r\n\r\n", 431},
         // The body never comes: the answer does not wait for it.
-        {"a length over 1 MiB", formPost("/login/login", "").replace(
-                                    formPost("/login/login", "").find("Content-Length: 0"), 17,
-                                    "Content-Length: 1048577"),
+        {"a length over 1 MiB",
+         formPost("/login/login", "")
+             .replace(formPost("/login/login", "").find("Content-Length: 0"), 17, "Content-Length: 1048577"),
          413},
         {"not a request", "HELLO\r\n\r\n", 400},
         {"an Expect other than 100-continue", formPost("/login/login", "", "Expect: something\r\n"), 417},

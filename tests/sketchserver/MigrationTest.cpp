@@ -25,8 +25,9 @@ TEST(Migration, AFirstVersionDatabaseIsCountedAndServed) {
         old.execute("ALTER TABLE sketches DROP COLUMN point_count");
         old.execute("PRAGMA user_version = 1");
         old.execute("INSERT INTO sketches (owner_id, title) VALUES (1, 'two lines'), (1, 'none')");
-        old.execute("INSERT INTO lines (sketch_id, author_id, color, width, points) VALUES "
-                    "(1, 1, 'red', 2.0, '[[1.0,2.0],[3.0,4.0],[5.0,6.0]]'), (1, 1, 'blue', 1.5, '[[7.0,8.0]]')");
+        old.execute(
+            "INSERT INTO lines (sketch_id, author_id, color, width, points) VALUES "
+            "(1, 1, 'red', 2.0, '[[1.0,2.0],[3.0,4.0],[5.0,6.0]]'), (1, 1, 'blue', 1.5, '[[7.0,8.0]]')");
     }
     SketchServerProcess server(database);
     TestDatabase stored(database);

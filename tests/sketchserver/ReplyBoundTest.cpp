@@ -24,7 +24,8 @@ constexpr std::size_t kPageBytes = 1 << 20;
 std::string widePoints(std::size_t n) {
     std::string points = "[";
     for (std::size_t i = 0; i < n; ++i)
-        points += (i ? ",[" : "[") + std::to_string(1000 + i % 9000) + ".125,-" + std::to_string(2000 + i % 7000) + ".375]";
+        points +=
+            (i ? ",[" : "[") + std::to_string(1000 + i % 9000) + ".125,-" + std::to_string(2000 + i % 7000) + ".375]";
     return points + "]";
 }
 
@@ -64,7 +65,8 @@ TEST_F(ReplyBounds, ASketchHoldsBoundedLinesAndPoints) {
     EXPECT_TRUE(client->post("/data/add_line", line).succeeded());
     EXPECT_TRUE(client->post("/data/add_line", withPoints("[[1,2]]")).failedWith(409));
     EXPECT_EQ(stored.count("lines"), 3);
-    EXPECT_EQ(stored.column("SELECT point_count FROM sketches"), std::vector<std::string>{std::to_string(kPointsPerSketch)});
+    EXPECT_EQ(stored.column("SELECT point_count FROM sketches"),
+              std::vector<std::string>{std::to_string(kPointsPerSketch)});
 }
 
 TEST_F(ReplyBounds, PagesComeInOrderWithinTheirBounds) {
@@ -101,9 +103,9 @@ TEST_F(ReplyBounds, PagesComeInOrderWithinTheirBounds) {
         EXPECT_EQ(idsOf(reply), c.expected);
         EXPECT_EQ(reply.json["more"], c.more);
     }
-    for (const FormFieldList& bad : {FormFieldList{{"limit", "0"}}, FormFieldList{{"limit", "1001"}},
-                                    FormFieldList{{"limit", "x"}}, FormFieldList{{"after_id", "-1"}},
-                                    FormFieldList{{"after_id", ""}}}) {
+    for (const FormFieldList& bad :
+         {FormFieldList{{"limit", "0"}}, FormFieldList{{"limit", "1001"}}, FormFieldList{{"limit", "x"}},
+          FormFieldList{{"after_id", "-1"}}, FormFieldList{{"after_id", ""}}}) {
         SCOPED_TRACE(FormClient::encode(bad));
         EXPECT_TRUE(page(bad).failedWith(400));
     }

@@ -79,7 +79,8 @@ TEST_F(Sessions, AWriteNeedsTheSessionOfTheUserItNames) {
 }
 
 TEST_F(Sessions, TheCookieIsPrivateRandomAndKeptOnlyAsItsHash) {
-    const auto reply = FormClient(server->baseAddress()).post("/login/login", {{"username", kName}, {"password", kPassword}});
+    const auto reply =
+        FormClient(server->baseAddress()).post("/login/login", {{"username", kName}, {"password", kPassword}});
     ASSERT_TRUE(reply.succeeded());
     const std::regex form("tenlines_session=([0-9a-f]{64}); Max-Age=604800; Path=/; HttpOnly; SameSite=Strict");
     std::smatch match;
@@ -106,8 +107,8 @@ TEST_F(Sessions, TheCookieIsPrivateRandomAndKeptOnlyAsItsHash) {
 TEST_F(Sessions, AnEndedSessionIsRefused) {
     TestDatabase(database).execute("UPDATE sessions SET expires_at = strftime('%s', 'now') - 1 WHERE user_id = " +
                                    std::to_string(userId));
-    EXPECT_TRUE(client->post("/data/add_sketch", {{"user_id", std::to_string(userId)}, {"title", "late"}})
-                    .failedWith(401));
+    EXPECT_TRUE(
+        client->post("/data/add_sketch", {{"user_id", std::to_string(userId)}, {"title", "late"}}).failedWith(401));
     EXPECT_NO_THROW(bob->addSketch(bobId, "bob's session goes on"));
     // A new login starts a new one, and forgets the ended.
     client->login(kName, kPassword);

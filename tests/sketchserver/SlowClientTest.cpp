@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "sketchserver/FormClient.h"
-#include "support/RawConnection.h"
 #include "support/Eventually.h"
+#include "support/RawConnection.h"
 #include "support/ScratchDirectory.h"
 #include "support/SketchServerProcess.h"
 
@@ -51,8 +51,10 @@ TEST(SlowClients, HundredsHeldOpenDelayNoLoginAndAreClosedAtTheirDeadline) {
     for (std::size_t i = 0; i < kSlowClients; ++i) {
         const auto slowness = static_cast<Slowness>(i % 3);
         auto connection = std::make_unique<RawConnection>(server.port(), "127.0.0." + std::to_string(2 + i % 3));
-        if (slowness == Slowness::DrippingHeader) connection->send("POST /login/login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-");
-        if (slowness == Slowness::DrippingBody) connection->send(formPost("/login/login", std::string(1000, 'x')).substr(0, 150));
+        if (slowness == Slowness::DrippingHeader)
+            connection->send("POST /login/login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-");
+        if (slowness == Slowness::DrippingBody)
+            connection->send(formPost("/login/login", std::string(1000, 'x')).substr(0, 150));
         slow.push_back({std::move(connection), slowness});
     }
     std::atomic<bool> dripping = true;
@@ -73,7 +75,8 @@ TEST(SlowClients, HundredsHeldOpenDelayNoLoginAndAreClosedAtTheirDeadline) {
 
     // Dripping does not put the deadline off: each is closed when it passes.
     std::size_t closed = 0;
-    for (auto& client : slow) closed += client.connection->closedWithin(std::chrono::seconds(4 * kRequestTimeoutSeconds));
+    for (auto& client : slow)
+        closed += client.connection->closedWithin(std::chrono::seconds(4 * kRequestTimeoutSeconds));
     EXPECT_EQ(closed, kSlowClients);
     dripping = false;
     drip.join();

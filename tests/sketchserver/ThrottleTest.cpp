@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/RawConnection.h"
 #include "sketchserver/ServerFixture.h"
+#include "support/RawConnection.h"
 
 namespace test {
 namespace {
@@ -67,9 +67,9 @@ TEST_F(Throttle, OneAddressTryingManyAccountsIsSlowed) {
             const int share = kPerAddressBurst / kConnections;
             std::string requests;
             for (int i = 0; i < share; ++i)
-                requests += formPost("/login/login",
-                                     FormClient::encode({{"username", "nobody" + std::to_string(c * share + i)},
-                                                         {"password", "pw"}}));
+                requests += formPost(
+                    "/login/login",
+                    FormClient::encode({{"username", "nobody" + std::to_string(c * share + i)}, {"password", "pw"}}));
             connection.send(requests);
             const auto replies = connection.replies(share, std::chrono::seconds(120));
             for (std::size_t i = 0; i < replies.size(); ++i) statuses[c * share + i] = replies[i].status;

@@ -66,7 +66,8 @@ std::optional<RawReply> RawConnection::takeReply() {
     std::size_t line = head.find("\r\n");
     while (line != std::string::npos) {
         const std::size_t next = head.find("\r\n", line + 2);
-        const std::string field = head.substr(line + 2, next == std::string::npos ? std::string::npos : next - line - 2);
+        const std::string field =
+            head.substr(line + 2, next == std::string::npos ? std::string::npos : next - line - 2);
         const auto colon = field.find(':');
         if (colon != std::string::npos)
             reply.headers[lowered(field.substr(0, colon))] = field.substr(field.find_first_not_of(' ', colon + 1));
@@ -84,8 +85,10 @@ void RawConnection::receive(std::chrono::milliseconds patience) {
     if (::poll(&readable, 1, static_cast<int>(patience.count())) <= 0) return;
     char buffer[65536];
     const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-    if (got <= 0) peerClosed_ = true;
-    else received_.append(buffer, static_cast<std::size_t>(got));
+    if (got <= 0)
+        peerClosed_ = true;
+    else
+        received_.append(buffer, static_cast<std::size_t>(got));
 }
 
 std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::milliseconds patience) {
@@ -96,7 +99,8 @@ std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::mil
             whole.push_back(std::move(*reply));
             continue;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (peerClosed_ || left.count() <= 0) break;
         receive(left);
     }
@@ -111,7 +115,8 @@ bool RawConnection::open() {
 bool RawConnection::closedWithin(std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!peerClosed_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         receive(left);
         received_.clear();
