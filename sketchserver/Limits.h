@@ -29,6 +29,16 @@ inline constexpr std::int64_t kPageLines = 100;
 inline constexpr std::int64_t kMaxPageLines = 1'000;
 inline constexpr std::size_t kPageBytes = 1 << 20;
 
+// A comment's text, in bytes, and the comments one sketch may hold (409
+// past it).
+inline constexpr std::size_t kCommentBytes = 1000;
+inline constexpr std::int64_t kCommentsPerSketch = 1'000;
+// Pages of list_sketches (sketches), list_users and list_invites.
+inline constexpr std::int64_t kFeedPage = 50;
+inline constexpr std::int64_t kMaxFeedPage = 200;
+inline constexpr std::int64_t kListPage = 100;
+inline constexpr std::int64_t kMaxListPage = 1'000;
+
 // How long a login session lasts.
 inline constexpr std::chrono::seconds kSessionLifetime{7 * 24 * 3600};
 

@@ -27,19 +27,16 @@ std::size_t requestThreads() { return std::max<std::size_t>(4, std::thread::hard
 
 }  // namespace
 
-SketchServer::SketchServer(SketchService& service, Settings settings)
-    : service_(service),
-      settings_(settings),
+SketchServer::SketchServer(const std::vector<Endpoint>& endpoints, Settings settings)
+    : settings_(settings),
       logins_(kLoginThreads),
       requests_(requestThreads()),
       limits_(settings.connections, settings.connectionsPerAddress),
       keepRunning_(asio::make_work_guard(io_)),
       acceptor_(io_),
       acceptPause_(io_) {
-    routes_.emplace("/login/login", Route{&SketchService::login, &logins_});
-    routes_.emplace("/data/add_sketch", Route{&SketchService::addSketch, &requests_});
-    routes_.emplace("/data/add_line", Route{&SketchService::addLine, &requests_});
-    routes_.emplace("/data/get_lines", Route{&SketchService::getLines, &requests_});
+    for (const auto& endpoint : endpoints)
+        routes_.emplace(endpoint.path, Route{endpoint.answer, endpoint.hashesPasswords ? &logins_ : &requests_});
 }
 
 int SketchServer::bind(const std::string& host, int port) {
@@ -126,17 +123,16 @@ std::optional<ServiceReply> SketchServer::routeRefusal(std::string_view method, 
 
 void SketchServer::handle(IncomingRequest request, std::function<void(ServiceReply)> done) {
     const Route& route = routes_.find(request.path)->second;
-    asio::post(
-        *route.pool, [this, endpoint = route.endpoint, request = std::move(request), done = std::move(done)]() mutable {
-            ServiceReply reply = answer(endpoint, request);
-            asio::post(io_, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
-        });
+    asio::post(*route.pool, [this, &route, request = std::move(request), done = std::move(done)]() mutable {
+        ServiceReply reply = answer(route, request);
+        asio::post(io_, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
+    });
 }
 
-ServiceReply SketchServer::answer(Endpoint endpoint, const IncomingRequest& request) {
+ServiceReply SketchServer::answer(const Route& route, const IncomingRequest& request) {
     try {
         const FormFields form(request.body);
-        return (service_.*endpoint)(ServiceRequest{form, request.sessionToken, request.clientAddress});
+        return route.answer(ServiceRequest{form, request.sessionToken, request.clientAddress});
     } catch (const RequestFailure& failure) {
         auto reply = ServiceReply::failure(failure.status, failure.what());
         if (failure.retryAfterSeconds)

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -15,7 +16,7 @@
 
 #include "sketchserver/ConnectionLimits.h"
 #include "sketchserver/RequestHandler.h"
-#include "sketchserver/SketchService.h"
+#include "sketchserver/ServiceRequest.h"
 
 namespace sketchserver {
 
@@ -38,7 +39,15 @@ public:
         std::size_t connectionsPerAddress = 256;
     };
 
-    SketchServer(SketchService& service, Settings settings);
+    // A path and what answers it. Logins work out a password hash: they run on
+    // a pool of their own.
+    struct Endpoint {
+        std::string path;
+        std::function<ServiceReply(const ServiceRequest&)> answer;
+        bool hashesPasswords = false;
+    };
+
+    SketchServer(const std::vector<Endpoint>& endpoints, Settings settings);
 
     // Binds the listening socket: `port` 0 picks a free one. Answers the
     // port, or -1 when the address cannot be had.
@@ -53,18 +62,16 @@ public:
     void handle(IncomingRequest request, std::function<void(ServiceReply)> done) override;
 
 private:
-    using Endpoint = ServiceReply (SketchService::*)(const ServiceRequest&);
     struct Route {
-        Endpoint endpoint;
+        std::function<ServiceReply(const ServiceRequest&)> answer;
         boost::asio::thread_pool* pool;
     };
 
     void accept();
     void stopOnThisThread();
     void forget(std::uint64_t connection, const std::string& address);
-    ServiceReply answer(Endpoint endpoint, const IncomingRequest& request);
+    static ServiceReply answer(const Route& route, const IncomingRequest& request);
 
-    SketchService& service_;
     const Settings settings_;
     boost::asio::thread_pool logins_;
     boost::asio::thread_pool requests_;

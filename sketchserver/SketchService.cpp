@@ -1,7 +1,5 @@
 #include "sketchserver/SketchService.h"
 
-#include <chrono>
-
 #include <nlohmann/json.hpp>
 
 #include "sketchserver/Limits.h"
@@ -10,6 +8,7 @@
 #include "sketchserver/SessionToken.h"
 #include "sketchserver/TextChecks.h"
 #include "sketchserver/parsePoints.h"
+#include "sketchserver/unixSeconds.h"
 
 namespace sketchserver {
 
@@ -17,20 +16,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-ServiceReply success(Json members = Json::object()) {
-    Json reply{{"result", "Success"}};
-    reply.update(members);
-    return ServiceReply{200, reply.dump(), {}};
-}
-
-std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
-SketchService::SketchService(SketchStore& store) : store_(store), noAccountHash_(PasswordHash::ofRandomPassword()) {}
+SketchService::SketchService(SketchStore& store)
+    : store_(store), sessions_(store), noAccountHash_(PasswordHash::ofRandomPassword()) {}
 
 std::int64_t SketchService::knownUser(const FormFields& form) {
     const std::int64_t id = form.id("user_id");
@@ -38,19 +27,14 @@ std::int64_t SketchService::knownUser(const FormFields& form) {
     return id;
 }
 
-std::int64_t SketchService::knownSketch(const FormFields& form) {
+std::int64_t SketchService::visibleSketch(SketchStore& store, const FormFields& form,
+                                         std::optional<std::int64_t> user) {
     const std::int64_t id = form.id("sketch_id");
-    if (!store_.hasSketch(id)) throw RequestFailure(404, "unknown sketch_id");
+    if (!store.hasSketch(id)) throw RequestFailure(404, "unknown sketch_id");
+    if (!store.maySee(id, user))
+        throw RequestFailure(user ? 403 : 401, user ? "this sketch is not shared with you"
+                                                    : "log in first: this sketch is not public");
     return id;
-}
-
-std::int64_t SketchService::sessionsOwnUser(const ServiceRequest& request) {
-    const auto user = request.sessionToken ? store_.sessionUser(SessionToken::hash(*request.sessionToken), secondsNow())
-                                           : std::nullopt;
-    if (!user) throw RequestFailure(401, "log in first: this needs the session cookie a login sets");
-    const std::int64_t named = request.form.id("user_id");
-    if (named != *user) throw RequestFailure(403, "user_id is not the user of this session");
-    return named;
 }
 
 ServiceReply SketchService::login(const ServiceRequest& request) {
@@ -70,21 +54,22 @@ ServiceReply SketchService::login(const ServiceRequest& request) {
 
     const std::string token = SessionToken::make();
     const auto lifetime = limits::kSessionLifetime.count();
-    const std::int64_t startedAt = secondsNow();
+    const std::int64_t startedAt = unixSeconds();
     store_.addSession(SessionToken::hash(token), account->id, startedAt + lifetime, startedAt);
-    auto reply = success({{"user_id", account->id}});
+    auto reply = ServiceReply::success({{"user_id", account->id}});
     reply.headers.emplace_back("Set-Cookie", SessionToken::setCookie(token, lifetime));
     return reply;
 }
 
 ServiceReply SketchService::addSketch(const ServiceRequest& request) {
-    const std::int64_t owner = sessionsOwnUser(request);
+    const std::int64_t owner = sessions_.ownUser(request);
     const std::string& title = request.form.text("title", 0, limits::kTitleBytes);
-    return success({{"sketch_id", store_.addSketch(owner, title)}});
+    const bool isPublic = request.form.optionalWhole("public", 0, 1).value_or(1) == 1;
+    return ServiceReply::success({{"sketch_id", store_.addSketch(owner, title, isPublic)}});
 }
 
 ServiceReply SketchService::addLine(const ServiceRequest& request) {
-    const std::int64_t author = sessionsOwnUser(request);
+    const std::int64_t author = sessions_.ownUser(request);
     const FormFields& form = request.form;
     SketchStore::Line line;
     line.color = form.text("color", 1, limits::kColorBytes);
@@ -95,15 +80,18 @@ ServiceReply SketchService::addLine(const ServiceRequest& request) {
         throw RequestFailure(400, "a line holds at most " + std::to_string(limits::kPointsPerLine) + " points");
     line.points = points->dump();
     line.pointCount = static_cast<std::int64_t>(points->size());
-    const std::int64_t sketch = knownSketch(form);
-    const auto added = store_.addLine(sketch, author, line, limits::kLinesPerSketch, limits::kPointsPerSketch);
+    const std::int64_t sketch = visibleSketch(store_, form, author);
+    const auto turn = form.optionalWhole("turn_id", 1, INT64_MAX);
+    if (turn && !store_.isTurnOf(*turn, sketch, author))
+        throw RequestFailure(400, "turn_id is not a turn of this user on this sketch");
+    const auto added = store_.addLine(sketch, author, turn, line, limits::kLinesPerSketch, limits::kPointsPerSketch);
     if (const auto* full = std::get_if<SketchStore::SketchFull>(&added)) {
         throw RequestFailure(
             409, *full == SketchStore::SketchFull::Lines
                      ? "the sketch holds " + std::to_string(limits::kLinesPerSketch) + " lines, as many as a sketch may"
                      : "the sketch would hold more than " + std::to_string(limits::kPointsPerSketch) + " points");
     }
-    return success({{"line_id", std::get<std::int64_t>(added)}});
+    return ServiceReply::success({{"line_id", std::get<std::int64_t>(added)}});
 }
 
 ServiceReply SketchService::getLines(const ServiceRequest& request) {
@@ -111,7 +99,7 @@ ServiceReply SketchService::getLines(const ServiceRequest& request) {
     const auto afterId = form.optionalWhole("after_id", 0, INT64_MAX).value_or(0);
     const auto limit = form.optionalWhole("limit", 1, limits::kMaxPageLines).value_or(limits::kPageLines);
     knownUser(form);
-    const std::int64_t sketch = knownSketch(form);
+    const std::int64_t sketch = visibleSketch(store_, form, sessions_.user(request));
     const auto page = store_.lines(sketch, afterId, limit, limits::kPageBytes);
 
     // Written out as text: the points are stored as the JSON they are
@@ -120,6 +108,8 @@ ServiceReply SketchService::getLines(const ServiceRequest& request) {
     for (const auto& line : page.lines) {
         if (&line != &page.lines.front()) body += ',';
         body.append(R"({"id":)").append(std::to_string(line.id));
+        body.append(R"(,"author_id":)").append(std::to_string(line.author));
+        body.append(R"(,"turn_id":)").append(line.turn ? std::to_string(*line.turn) : "null");
         body.append(R"(,"color":)").append(Json(line.color).dump());
         body.append(R"(,"width":)").append(Json(line.width).dump());
         body.append(R"(,"points":)").append(line.points).append("}");

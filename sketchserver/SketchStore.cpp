@@ -9,7 +9,7 @@ namespace sketchserver {
 namespace {
 
 // The version kSchema sets last.
-constexpr std::int64_t kSchemaVersion = 2;
+constexpr std::int64_t kSchemaVersion = 3;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS users (
@@ -22,7 +22,15 @@ CREATE TABLE IF NOT EXISTS sketches (
     owner_id INTEGER NOT NULL REFERENCES users(id),
     title TEXT NOT NULL,
     line_count INTEGER NOT NULL DEFAULT 0,
-    point_count INTEGER NOT NULL DEFAULT 0
+    point_count INTEGER NOT NULL DEFAULT 0,
+    public INTEGER NOT NULL DEFAULT 1,
+    activity INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS sketches_by_activity ON sketches(activity);
+CREATE TABLE IF NOT EXISTS turns (
+    id INTEGER PRIMARY KEY,
+    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
+    author_id INTEGER NOT NULL REFERENCES users(id)
 );
 CREATE TABLE IF NOT EXISTS lines (
     id INTEGER PRIMARY KEY,
@@ -30,16 +38,41 @@ CREATE TABLE IF NOT EXISTS lines (
     author_id INTEGER NOT NULL REFERENCES users(id),
     color TEXT NOT NULL,
     width REAL NOT NULL,
-    points TEXT NOT NULL
+    points TEXT NOT NULL,
+    turn_id INTEGER REFERENCES turns(id)
 );
 CREATE INDEX IF NOT EXISTS lines_by_sketch ON lines(sketch_id, id);
+CREATE TABLE IF NOT EXISTS artists (
+    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    PRIMARY KEY (sketch_id, user_id)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS comments (
+    id INTEGER PRIMARY KEY,
+    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
+    author_id INTEGER NOT NULL REFERENCES users(id),
+    text TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS comments_by_sketch ON comments(sketch_id, id);
+CREATE TABLE IF NOT EXISTS upvotes (
+    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    PRIMARY KEY (sketch_id, user_id)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS invites (
+    id INTEGER PRIMARY KEY,
+    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
+    from_id INTEGER NOT NULL REFERENCES users(id),
+    to_id INTEGER NOT NULL REFERENCES users(id),
+    UNIQUE (to_id, sketch_id)
+);
 CREATE TABLE IF NOT EXISTS sessions (
     token_hash TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL REFERENCES users(id),
     expires_at INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )";
 
 // Version 1 kept no counts on a sketch; they are counted from its lines.
@@ -50,6 +83,31 @@ UPDATE sketches SET
     line_count = (SELECT COUNT(*) FROM lines WHERE sketch_id = sketches.id),
     point_count = (SELECT COALESCE(SUM(json_array_length(points)), 0) FROM lines WHERE sketch_id = sketches.id);
 )";
+
+// Version 2 had no turns, no sharing rules and no social records: every
+// sketch was public, its activity is its age, and its artists are counted
+// from its lines. The new tables come with kSchema.
+constexpr const char* kFromVersion2 = R"(
+ALTER TABLE sketches ADD COLUMN public INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE sketches ADD COLUMN activity INTEGER NOT NULL DEFAULT 0;
+UPDATE sketches SET activity = id;
+CREATE TABLE turns (
+    id INTEGER PRIMARY KEY,
+    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
+    author_id INTEGER NOT NULL REFERENCES users(id)
+);
+ALTER TABLE lines ADD COLUMN turn_id INTEGER REFERENCES turns(id);
+CREATE TABLE artists (
+    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    PRIMARY KEY (sketch_id, user_id)
+) WITHOUT ROWID;
+INSERT INTO artists (sketch_id, user_id) SELECT DISTINCT sketch_id, author_id FROM lines;
+)";
+
+// The next value of the activity order: a sketch made or a turn begun
+// comes first in the feed.
+constexpr const char* kNextActivity = "(SELECT COALESCE(MAX(activity), 0) + 1 FROM sketches)";
 
 }  // namespace
 
@@ -64,6 +122,7 @@ void SketchStore::setUp() {
     const std::int64_t version = connection->prepare("PRAGMA user_version").singleInteger();
     if (version > kSchemaVersion) throw std::runtime_error("the database was made by a newer tenlines-server");
     if (version == 1) connection->execute(kFromVersion1);
+    if (version == 1 || version == 2) connection->execute(kFromVersion2);
     connection->execute(kSchema);
     transaction.commit();
 }
@@ -118,19 +177,23 @@ std::optional<std::int64_t> SketchStore::sessionUser(const std::string& tokenHas
     return query.integer(0);
 }
 
-std::int64_t SketchStore::addSketch(std::int64_t owner, const std::string& title) {
+std::int64_t SketchStore::addSketch(std::int64_t owner, const std::string& title, bool isPublic) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
-    const std::int64_t id = connection->prepare("INSERT INTO sketches (owner_id, title) VALUES (?1, ?2) RETURNING id")
+    const std::string insert = std::string("INSERT INTO sketches (owner_id, title, public, activity) VALUES (?1, ?2, ?3, ") +
+                               kNextActivity + ") RETURNING id";
+    const std::int64_t id = connection->prepare(insert.c_str())
                                 .bindInteger(1, owner)
                                 .bindText(2, title)
+                                .bindInteger(3, isPublic ? 1 : 0)
                                 .singleInteger();
     transaction.commit();
     return id;
 }
 
 std::variant<std::int64_t, SketchStore::SketchFull> SketchStore::addLine(std::int64_t sketch, std::int64_t author,
+                                                                         std::optional<std::int64_t> turn,
                                                                          const Line& line, std::int64_t maxLines,
                                                                          std::int64_t maxPoints) {
     std::lock_guard lock(writeMutex_);
@@ -140,22 +203,194 @@ std::variant<std::int64_t, SketchStore::SketchFull> SketchStore::addLine(std::in
     if (!counts.bindInteger(1, sketch).step()) throw std::runtime_error("no such sketch");
     if (counts.integer(0) + 1 > maxLines) return SketchFull::Lines;
     if (counts.integer(1) + line.pointCount > maxPoints) return SketchFull::Points;
-    const std::int64_t id =
-        connection
-            ->prepare("INSERT INTO lines (sketch_id, author_id, color, width, points) "
-                      "VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id")
-            .bindInteger(1, sketch)
-            .bindInteger(2, author)
-            .bindText(3, line.color)
-            .bindReal(4, line.width)
-            .bindText(5, line.points)
-            .singleInteger();
+    auto insert = connection->prepare(
+        "INSERT INTO lines (sketch_id, author_id, color, width, points, turn_id) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING id");
+    insert.bindInteger(1, sketch)
+        .bindInteger(2, author)
+        .bindText(3, line.color)
+        .bindReal(4, line.width)
+        .bindText(5, line.points);
+    if (turn) insert.bindInteger(6, *turn);
+    const std::int64_t id = insert.singleInteger();
     connection->prepare("UPDATE sketches SET line_count = line_count + 1, point_count = point_count + ?2 WHERE id = ?1")
         .bindInteger(1, sketch)
         .bindInteger(2, line.pointCount)
         .step();
+    connection->prepare("INSERT OR IGNORE INTO artists (sketch_id, user_id) VALUES (?1, ?2)")
+        .bindInteger(1, sketch)
+        .bindInteger(2, author)
+        .step();
     transaction.commit();
     return id;
+}
+
+bool SketchStore::maySee(std::int64_t sketch, std::optional<std::int64_t> user) {
+    auto connection = pool_.acquire();
+    auto query = connection->prepare(
+        "SELECT 1 FROM sketches WHERE id = ?1 AND (public = 1 OR owner_id = ?2 OR "
+        "EXISTS (SELECT 1 FROM invites WHERE to_id = ?2 AND sketch_id = ?1))");
+    // No user: an id no account has.
+    return query.bindInteger(1, sketch).bindInteger(2, user.value_or(0)).step();
+}
+
+std::optional<std::int64_t> SketchStore::ownerOf(std::int64_t sketch) {
+    auto connection = pool_.acquire();
+    auto query = connection->prepare("SELECT owner_id FROM sketches WHERE id = ?1");
+    if (!query.bindInteger(1, sketch).step()) return std::nullopt;
+    return query.integer(0);
+}
+
+namespace {
+
+// The columns of a SketchSummary, for the user ?1, from sketches s joined
+// with their owners u.
+constexpr const char* kSummaryColumns =
+    "s.id, s.title, u.name, s.public, "
+    "(SELECT COUNT(*) FROM artists WHERE sketch_id = s.id), s.line_count, "
+    "(SELECT COUNT(*) FROM upvotes WHERE sketch_id = s.id), "
+    "(SELECT COUNT(*) FROM comments WHERE sketch_id = s.id), "
+    "EXISTS (SELECT 1 FROM upvotes WHERE sketch_id = s.id AND user_id = ?1), s.activity "
+    "FROM sketches s JOIN users u ON u.id = s.owner_id ";
+
+SketchStore::SketchSummary summaryOf(const SqliteStatement& row) {
+    return SketchStore::SketchSummary{row.integer(0), row.text(1),     row.text(2),          row.integer(3) != 0,
+                                      row.integer(4), row.integer(5),  row.integer(6),       row.integer(7),
+                                      row.integer(8) != 0, row.integer(9)};
+}
+
+}  // namespace
+
+SketchStore::FeedPage SketchStore::visibleSketches(std::int64_t user, std::int64_t beforeActivity,
+                                                   std::int64_t limit) {
+    auto connection = pool_.acquire();
+    const std::string sql = std::string("SELECT ") + kSummaryColumns +
+                            "WHERE (s.public = 1 OR s.owner_id = ?1 OR "
+                            "EXISTS (SELECT 1 FROM invites WHERE to_id = ?1 AND sketch_id = s.id)) "
+                            "AND (?2 = 0 OR s.activity < ?2) ORDER BY s.activity DESC LIMIT ?3";
+    auto query = connection->prepare(sql.c_str());
+    query.bindInteger(1, user).bindInteger(2, beforeActivity).bindInteger(3, limit + 1);
+    FeedPage page;
+    while (query.step()) {
+        if (static_cast<std::int64_t>(page.sketches.size()) == limit) {
+            page.more = true;
+            break;
+        }
+        page.sketches.push_back(summaryOf(query));
+    }
+    return page;
+}
+
+SketchStore::SketchSummary SketchStore::summary(std::int64_t sketch, std::int64_t user) {
+    auto connection = pool_.acquire();
+    const std::string sql = std::string("SELECT ") + kSummaryColumns + "WHERE s.id = ?2";
+    auto query = connection->prepare(sql.c_str());
+    if (!query.bindInteger(1, user).bindInteger(2, sketch).step()) throw std::runtime_error("no such sketch");
+    return summaryOf(query);
+}
+
+std::int64_t SketchStore::startTurn(std::int64_t sketch, std::int64_t author) {
+    std::lock_guard lock(writeMutex_);
+    auto connection = pool_.acquire();
+    SqliteTransaction transaction(*connection);
+    const std::int64_t id = connection->prepare("INSERT INTO turns (sketch_id, author_id) VALUES (?1, ?2) RETURNING id")
+                                .bindInteger(1, sketch)
+                                .bindInteger(2, author)
+                                .singleInteger();
+    const std::string update = std::string("UPDATE sketches SET activity = ") + kNextActivity + " WHERE id = ?1";
+    connection->prepare(update.c_str()).bindInteger(1, sketch).step();
+    transaction.commit();
+    return id;
+}
+
+bool SketchStore::isTurnOf(std::int64_t turn, std::int64_t sketch, std::int64_t author) {
+    auto connection = pool_.acquire();
+    return connection->prepare("SELECT 1 FROM turns WHERE id = ?1 AND sketch_id = ?2 AND author_id = ?3")
+        .bindInteger(1, turn)
+        .bindInteger(2, sketch)
+        .bindInteger(3, author)
+        .step();
+}
+
+std::vector<SketchStore::Comment> SketchStore::comments(std::int64_t sketch) {
+    auto connection = pool_.acquire();
+    auto query = connection->prepare(
+        "SELECT c.id, u.name, c.text FROM comments c JOIN users u ON u.id = c.author_id "
+        "WHERE c.sketch_id = ?1 ORDER BY c.id");
+    query.bindInteger(1, sketch);
+    std::vector<Comment> found;
+    while (query.step()) found.push_back(Comment{query.integer(0), query.text(1), query.text(2)});
+    return found;
+}
+
+std::optional<std::int64_t> SketchStore::addComment(std::int64_t sketch, std::int64_t author, const std::string& text,
+                                                    std::int64_t maxComments) {
+    std::lock_guard lock(writeMutex_);
+    auto connection = pool_.acquire();
+    SqliteTransaction transaction(*connection);
+    if (connection->prepare("SELECT COUNT(*) FROM comments WHERE sketch_id = ?1").bindInteger(1, sketch).singleInteger() >=
+        maxComments)
+        return std::nullopt;
+    const std::int64_t id =
+        connection->prepare("INSERT INTO comments (sketch_id, author_id, text) VALUES (?1, ?2, ?3) RETURNING id")
+            .bindInteger(1, sketch)
+            .bindInteger(2, author)
+            .bindText(3, text)
+            .singleInteger();
+    transaction.commit();
+    return id;
+}
+
+std::int64_t SketchStore::upvote(std::int64_t sketch, std::int64_t user) {
+    std::lock_guard lock(writeMutex_);
+    auto connection = pool_.acquire();
+    SqliteTransaction transaction(*connection);
+    connection->prepare("INSERT OR IGNORE INTO upvotes (sketch_id, user_id) VALUES (?1, ?2)")
+        .bindInteger(1, sketch)
+        .bindInteger(2, user)
+        .step();
+    const std::int64_t count =
+        connection->prepare("SELECT COUNT(*) FROM upvotes WHERE sketch_id = ?1").bindInteger(1, sketch).singleInteger();
+    transaction.commit();
+    return count;
+}
+
+SketchStore::UsersPage SketchStore::otherUsers(std::int64_t user, std::int64_t afterId, std::int64_t limit) {
+    auto connection = pool_.acquire();
+    auto query = connection->prepare("SELECT id, name FROM users WHERE id <> ?1 AND id > ?2 ORDER BY id LIMIT ?3");
+    query.bindInteger(1, user).bindInteger(2, afterId).bindInteger(3, limit + 1);
+    UsersPage page;
+    while (query.step()) {
+        if (static_cast<std::int64_t>(page.users.size()) == limit) {
+            page.more = true;
+            break;
+        }
+        page.users.push_back(User{query.integer(0), query.text(1)});
+    }
+    return page;
+}
+
+void SketchStore::invite(std::int64_t sketch, std::int64_t from, std::int64_t to) {
+    std::lock_guard lock(writeMutex_);
+    auto connection = pool_.acquire();
+    SqliteTransaction transaction(*connection);
+    connection->prepare("INSERT OR IGNORE INTO invites (sketch_id, from_id, to_id) VALUES (?1, ?2, ?3)")
+        .bindInteger(1, sketch)
+        .bindInteger(2, from)
+        .bindInteger(3, to)
+        .step();
+    transaction.commit();
+}
+
+std::vector<SketchStore::Invitation> SketchStore::invitations(std::int64_t user, std::int64_t limit) {
+    auto connection = pool_.acquire();
+    auto query = connection->prepare(
+        "SELECT i.sketch_id, s.title, u.name FROM invites i JOIN sketches s ON s.id = i.sketch_id "
+        "JOIN users u ON u.id = i.from_id WHERE i.to_id = ?1 ORDER BY i.id DESC LIMIT ?2");
+    query.bindInteger(1, user).bindInteger(2, limit);
+    std::vector<Invitation> found;
+    while (query.step()) found.push_back(Invitation{query.integer(0), query.text(1), query.text(2)});
+    return found;
 }
 
 SketchStore::LinesPage SketchStore::lines(std::int64_t sketch, std::int64_t afterId, std::int64_t limit,
@@ -163,19 +398,21 @@ SketchStore::LinesPage SketchStore::lines(std::int64_t sketch, std::int64_t afte
     auto connection = pool_.acquire();
     // One row past the limit tells whether more follow.
     auto query = connection->prepare(
-        "SELECT id, color, width, points FROM lines WHERE sketch_id = ?1 AND id > ?2 ORDER BY id LIMIT ?3");
+        "SELECT id, author_id, turn_id, color, width, points FROM lines WHERE sketch_id = ?1 AND id > ?2 "
+        "ORDER BY id LIMIT ?3");
     query.bindInteger(1, sketch).bindInteger(2, afterId).bindInteger(3, limit + 1);
     LinesPage page;
     std::size_t bytes = 0;
     while (query.step()) {
-        const std::size_t size = query.textSize(3);
+        const std::size_t size = query.textSize(5);
         if (static_cast<std::int64_t>(page.lines.size()) == limit ||
             (!page.lines.empty() && bytes + size > pageBytes)) {
             page.more = true;
             break;
         }
         bytes += size;
-        page.lines.push_back(StoredLine{query.integer(0), query.text(1), query.real(2), query.text(3)});
+        page.lines.push_back(StoredLine{query.integer(0), query.integer(1), query.optionalInteger(2), query.text(3),
+                                        query.real(4), query.text(5)});
     }
     return page;
 }

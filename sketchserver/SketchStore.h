@@ -12,7 +12,8 @@
 
 namespace sketchserver {
 
-// The accounts, their sessions, sketches and lines, in one SQLite database
+// The accounts, their sessions, sketches with their turns, lines, comments,
+// upvotes and invitations, in one SQLite database
 // (WAL mode). Thread-safe: each call borrows a connection of its own. Writes
 // run one at a time in this process, each in its own transaction; readers
 // never wait for them. Sketches and lines are never deleted, so an id once
@@ -31,9 +32,46 @@ public:
     };
     struct StoredLine {
         std::int64_t id = 0;
+        std::int64_t author = 0;
+        std::optional<std::int64_t> turn;
         std::string color;
         double width = 0;
         std::string points;
+    };
+    // A sketch as a feed row shows it, for one user.
+    struct SketchSummary {
+        std::int64_t id = 0;
+        std::string title;
+        std::string owner;
+        bool isPublic = true;
+        std::int64_t artists = 0;
+        std::int64_t lines = 0;
+        std::int64_t upvotes = 0;
+        std::int64_t comments = 0;
+        bool upvotedByUser = false;
+        std::int64_t activity = 0;  // larger: a more recent turn
+    };
+    struct FeedPage {
+        std::vector<SketchSummary> sketches;
+        bool more = false;
+    };
+    struct Comment {
+        std::int64_t id = 0;
+        std::string author;
+        std::string text;
+    };
+    struct User {
+        std::int64_t id = 0;
+        std::string name;
+    };
+    struct UsersPage {
+        std::vector<User> users;
+        bool more = false;
+    };
+    struct Invitation {
+        std::int64_t sketch = 0;
+        std::string title;
+        std::string from;
     };
     struct LinesPage {
         std::vector<StoredLine> lines;
@@ -61,11 +99,43 @@ public:
     std::optional<std::int64_t> sessionUser(const std::string& tokenHash, std::int64_t now);
 
     // The owner and the author must exist.
-    std::int64_t addSketch(std::int64_t owner, const std::string& title);
+    std::int64_t addSketch(std::int64_t owner, const std::string& title, bool isPublic);
     // The new line's id, unless the sketch would then hold more than
-    // `maxLines` lines or `maxPoints` points.
-    std::variant<std::int64_t, SketchFull> addLine(std::int64_t sketch, std::int64_t author, const Line& line,
+    // `maxLines` lines or `maxPoints` points. A turn, when given, must be the
+    // author's on this sketch (isTurnOf).
+    std::variant<std::int64_t, SketchFull> addLine(std::int64_t sketch, std::int64_t author,
+                                                   std::optional<std::int64_t> turn, const Line& line,
                                                    std::int64_t maxLines, std::int64_t maxPoints);
+
+    // Whether the user (nobody: a reader without a session) may see the
+    // sketch, and so draw, comment and upvote on it: it is public, theirs,
+    // or they are invited to it.
+    bool maySee(std::int64_t sketch, std::optional<std::int64_t> user);
+    std::optional<std::int64_t> ownerOf(std::int64_t sketch);
+    // The sketches the user may see, most recent activity first, those with
+    // activity below `beforeActivity` (0: from the most recent).
+    FeedPage visibleSketches(std::int64_t user, std::int64_t beforeActivity, std::int64_t limit);
+    SketchSummary summary(std::int64_t sketch, std::int64_t user);
+
+    // A turn begun by the author on the sketch: its id; the sketch comes
+    // first in the feed.
+    std::int64_t startTurn(std::int64_t sketch, std::int64_t author);
+    bool isTurnOf(std::int64_t turn, std::int64_t sketch, std::int64_t author);
+
+    // In the order written.
+    std::vector<Comment> comments(std::int64_t sketch);
+    // The new comment's id, unless the sketch holds `maxComments` already.
+    std::optional<std::int64_t> addComment(std::int64_t sketch, std::int64_t author, const std::string& text,
+                                           std::int64_t maxComments);
+    // Counts the user's upvote once, however often given: the upvotes then.
+    std::int64_t upvote(std::int64_t sketch, std::int64_t user);
+
+    // Every user but `user`, by id, after `afterId`.
+    UsersPage otherUsers(std::int64_t user, std::int64_t afterId, std::int64_t limit);
+    // Invites `to` to the sketch; once, however often asked.
+    void invite(std::int64_t sketch, std::int64_t from, std::int64_t to);
+    // The invitations to the user, the latest first.
+    std::vector<Invitation> invitations(std::int64_t user, std::int64_t limit);
     // The sketch's lines after the line `afterId` (0: from the first), in the
     // order they were added: at most `limit`, and no more once their points
     // would pass `pageBytes` (but at least one).

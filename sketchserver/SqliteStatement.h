@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
 
     // Columns of the current row, counted from 0.
     std::int64_t integer(int column) const;
+    // Nothing for NULL.
+    std::optional<std::int64_t> optionalInteger(int column) const;
     double real(int column) const;
     std::string text(int column) const;
     // The column's size in bytes as text, without reading it out.

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "sketchserver/SharingService.h"
 #include "sketchserver/SketchServer.h"
+#include "sketchserver/SketchService.h"
 
 namespace sketchserver {
 
@@ -30,12 +32,32 @@ std::size_t connectionsThatFit() {
 }  // namespace
 
 int runServer(SketchStore& store, const ServerOptions& options, StopSignals& signals) {
-    SketchService service(store);
+    SketchService sketches(store);
+    SharingService sharing(store);
+    const auto endpoint = [](const char* path, auto& service, auto method, bool hashesPasswords = false) {
+        return SketchServer::Endpoint{
+            path, [&service, method](const ServiceRequest& request) { return (service.*method)(request); },
+            hashesPasswords};
+    };
+    const std::vector<SketchServer::Endpoint> endpoints{
+        endpoint("/login/login", sketches, &SketchService::login, true),
+        endpoint("/data/add_sketch", sketches, &SketchService::addSketch),
+        endpoint("/data/add_line", sketches, &SketchService::addLine),
+        endpoint("/data/get_lines", sketches, &SketchService::getLines),
+        endpoint("/data/list_sketches", sharing, &SharingService::listSketches),
+        endpoint("/data/get_sketch", sharing, &SharingService::getSketch),
+        endpoint("/data/add_comment", sharing, &SharingService::addComment),
+        endpoint("/data/upvote", sharing, &SharingService::upvote),
+        endpoint("/data/list_users", sharing, &SharingService::listUsers),
+        endpoint("/data/invite", sharing, &SharingService::invite),
+        endpoint("/data/list_invites", sharing, &SharingService::listInvites),
+        endpoint("/data/start_turn", sharing, &SharingService::startTurn),
+    };
     SketchServer::Settings settings;
     settings.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
     settings.connections = connectionsThatFit();
     settings.connectionsPerAddress = options.connectionsPerAddress;
-    SketchServer server(service, settings);
+    SketchServer server(endpoints, settings);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "tenlines-server: cannot listen on %s port %d (in use, or not an address here)\n",

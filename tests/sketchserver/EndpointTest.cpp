@@ -55,6 +55,8 @@ TEST_F(Endpoints, LinesComeBackAsAddedInOrder) {
     auto expected = nlohmann::json::array();
     for (std::size_t i = 0; i < lines.size(); ++i)
         expected.push_back({{"id", ids[i]},
+                            {"author_id", userId},
+                            {"turn_id", nullptr},
                             {"color", lines[i].color},
                             {"width", std::stod(lines[i].width)},
                             {"points", nlohmann::json::parse(lines[i].points)}});

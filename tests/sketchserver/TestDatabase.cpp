@@ -34,7 +34,14 @@ std::vector<std::string> TestDatabase::column(const std::string& sql) {
     return values;
 }
 
-void TestDatabase::execute(const std::string& sql) { column(sql); }
+void TestDatabase::execute(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(database_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error(sql + ": " + message);
+    }
+}
 
 std::int64_t TestDatabase::count(const std::string& table) {
     return std::stoll(column("SELECT count(*) FROM " + table).at(0));

@@ -21,7 +21,7 @@ public:
     // The first column of every row `sql` answers, as text.
     std::vector<std::string> column(const std::string& sql);
     std::int64_t count(const std::string& table);
-    // Runs SQL that answers nothing, such as an UPDATE.
+    // Runs SQL statements that answer nothing, such as an UPDATE.
     void execute(const std::string& sql);
 
 private:
