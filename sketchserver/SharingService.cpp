@@ -13,9 +13,15 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json summaryJson(const SketchStore::SketchSummary& sketch) {
-    return {{"id", sketch.id},           {"title", sketch.title},       {"owner", sketch.owner},
-            {"public", sketch.isPublic}, {"artists", sketch.artists},   {"lines", sketch.lines},
-            {"upvotes", sketch.upvotes}, {"comments", sketch.comments}, {"upvoted", sketch.upvotedByUser},
+    return {{"id", sketch.id},
+            {"title", sketch.title},
+            {"owner", sketch.owner},
+            {"public", sketch.isPublic},
+            {"artists", sketch.artists},
+            {"lines", sketch.lines},
+            {"upvotes", sketch.upvotes},
+            {"comments", sketch.comments},
+            {"upvoted", sketch.upvotedByUser},
             {"activity", sketch.activity}};
 }
 

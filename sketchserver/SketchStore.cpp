@@ -181,8 +181,9 @@ std::int64_t SketchStore::addSketch(std::int64_t owner, const std::string& title
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
-    const std::string insert = std::string("INSERT INTO sketches (owner_id, title, public, activity) VALUES (?1, ?2, ?3, ") +
-                               kNextActivity + ") RETURNING id";
+    const std::string insert =
+        std::string("INSERT INTO sketches (owner_id, title, public, activity) VALUES (?1, ?2, ?3, ") + kNextActivity +
+        ") RETURNING id";
     const std::int64_t id = connection->prepare(insert.c_str())
                                 .bindInteger(1, owner)
                                 .bindText(2, title)
@@ -328,9 +329,9 @@ std::optional<std::int64_t> SketchStore::addComment(std::int64_t sketch, std::in
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
-    if (connection->prepare("SELECT COUNT(*) FROM comments WHERE sketch_id = ?1").bindInteger(1, sketch).singleInteger() >=
-        maxComments)
-        return std::nullopt;
+    const std::int64_t held =
+        connection->prepare("SELECT COUNT(*) FROM comments WHERE sketch_id = ?1").bindInteger(1, sketch).singleInteger();
+    if (held >= maxComments) return std::nullopt;
     const std::int64_t id =
         connection->prepare("INSERT INTO comments (sketch_id, author_id, text) VALUES (?1, ?2, ?3) RETURNING id")
             .bindInteger(1, sketch)

@@ -69,8 +69,9 @@ TEST(Migration, EarlierVersionsAreCountedAndServed) {
             old.execute("INSERT INTO users (name, password_hash) VALUES ('ada', '" + hash + "'), ('bob', '" + hash +
                         "')");
             old.execute(c.sketches);
-            old.execute("INSERT INTO lines (sketch_id, author_id, color, width, points) VALUES "
-                        "(1, 1, 'red', 2.0, '[[1.0,2.0],[3.0,4.0],[5.0,6.0]]'), (1, 2, 'blue', 1.5, '[[7.0,8.0]]')");
+            old.execute(
+                "INSERT INTO lines (sketch_id, author_id, color, width, points) VALUES "
+                "(1, 1, 'red', 2.0, '[[1.0,2.0],[3.0,4.0],[5.0,6.0]]'), (1, 2, 'blue', 1.5, '[[7.0,8.0]]')");
         }
         SketchServerProcess server(database);
         TestDatabase stored(database);

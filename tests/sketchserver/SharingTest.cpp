@@ -35,7 +35,8 @@ protected:
     }
 
     static std::int64_t sketchOf(FormClient& client, std::int64_t user, const std::string& title, bool isPublic) {
-        return asked(client, user, "/data/add_sketch", {{"title", title}, {"public", isPublic ? "1" : "0"}})["sketch_id"];
+        return asked(client, user, "/data/add_sketch",
+                     {{"title", title}, {"public", isPublic ? "1" : "0"}})["sketch_id"];
     }
 
     static std::vector<std::string> feedTitles(FormClient& client, std::int64_t user) {
@@ -105,7 +106,11 @@ TEST_F(Sharing, TheFeedCountsAndOrdersByTheLatestTurn) {
     EXPECT_EQ(feedTitles(*carol, kCarol), (std::vector<std::string>{"first", "second"}));
     for (int i = 0; i < 2; ++i)
         asked(*bob, kBob, "/data/add_line",
-              {{"sketch_id", sketch}, {"color", "c"}, {"width", "1"}, {"points", "[[1,2]]"}, {"turn_id", std::to_string(turn)}});
+              {{"sketch_id", sketch},
+               {"color", "c"},
+               {"width", "1"},
+               {"points", "[[1,2]]"},
+               {"turn_id", std::to_string(turn)}});
     client->addLine(userId, first, "ada's");
     // Upvotes count once per user, however often given.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(asked(*bob, kBob, "/data/upvote", {{"sketch_id", sketch}})["upvotes"], 1);
@@ -153,7 +158,8 @@ TEST_F(Sharing, TheFeedCountsAndOrdersByTheLatestTurn) {
 TEST_F(Sharing, InvitationsAndTurnsFollowTheirRules) {
     const std::string sketch = std::to_string(sketchOf(*client, userId, "rules", false));
     const auto invite = [&](FormClient& from, std::int64_t user, const std::string& invitee) {
-        return from.post("/data/invite", {{"user_id", std::to_string(user)}, {"sketch_id", sketch}, {"invitee_id", invitee}});
+        return from.post("/data/invite",
+                         {{"user_id", std::to_string(user)}, {"sketch_id", sketch}, {"invitee_id", invitee}});
     };
     EXPECT_TRUE(invite(*client, userId, std::to_string(userId)).failedWith(400));
     EXPECT_TRUE(invite(*client, userId, "999").failedWith(404));
@@ -179,7 +185,7 @@ TEST_F(Sharing, InvitationsAndTurnsFollowTheirRules) {
     EXPECT_EQ(TestDatabase(database).count("lines"), 0);
 
     // Comments have bounds.
-    for (const std::string text : {std::string(), std::string(1001, 'x')}) {
+    for (const std::string& text : {std::string(), std::string(1001, 'x')}) {
         EXPECT_TRUE(client->post("/data/add_comment", {{"user_id", "1"}, {"sketch_id", sketch}, {"text", text}})
                         .failedWith(400));
     }
