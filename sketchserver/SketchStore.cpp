@@ -255,9 +255,18 @@ constexpr const char* kSummaryColumns =
     "FROM sketches s JOIN users u ON u.id = s.owner_id ";
 
 SketchStore::SketchSummary summaryOf(const SqliteStatement& row) {
-    return SketchStore::SketchSummary{row.integer(0), row.text(1),     row.text(2),          row.integer(3) != 0,
-                                      row.integer(4), row.integer(5),  row.integer(6),       row.integer(7),
-                                      row.integer(8) != 0, row.integer(9)};
+    SketchStore::SketchSummary sketch;
+    sketch.id = row.integer(0);
+    sketch.title = row.text(1);
+    sketch.owner = row.text(2);
+    sketch.isPublic = row.integer(3) != 0;
+    sketch.artists = row.integer(4);
+    sketch.lines = row.integer(5);
+    sketch.upvotes = row.integer(6);
+    sketch.comments = row.integer(7);
+    sketch.upvotedByUser = row.integer(8) != 0;
+    sketch.activity = row.integer(9);
+    return sketch;
 }
 
 }  // namespace
