@@ -32,14 +32,14 @@ void readField(Read read) {
 }
 
 void checkHeaderField(std::string_view value) {
-    if (!mediaTypeRefusal(FramingFields{{}, {}, {value}})) {
+    if (!mediaTypeRefusal(FramingFields{11, {}, {}, {value}})) {
         // White space around a field value is no part of it.
         const std::string_view trimmed = value.substr(std::min(value.find_first_not_of(" \t"), value.size()));
         std::string type(trimmed.substr(0, 33));
         for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (type != "application/x-www-form-urlencoded") fuzz::finding("a media type other than a form was taken");
     }
-    if (!framingRefusal(FramingFields{{value}, {}, {}}) &&
+    if (!framingRefusal(FramingFields{11, {value}, {}, {}}) &&
         value.find_first_not_of("0123456789") != std::string_view::npos)
         fuzz::finding("a Content-Length that is not digits was taken");
     if (const auto token = SessionToken::fromCookieHeader(value)) {

@@ -70,11 +70,10 @@ void HttpConnection::start() { readHeader(); }
 
 void HttpConnection::stop() {
     stopping_ = true;
-    // A reply under way is written first; onAnswered then closes.
-    if (phase_ != Phase::Answering) {
-        beast::error_code ignored;
-        stream_.socket().close(ignored);
-    }
+    // A reply under way is written first, and onAnswered then closes; a
+    // connection waiting for a request is closed once its read is called
+    // off; one that lingers goes on to its end.
+    if (phase_ == Phase::Reading) stream_.cancel();
 }
 
 void HttpConnection::readHeader() {
@@ -93,15 +92,25 @@ void HttpConnection::readHeader() {
 void HttpConnection::onHeader(beast::error_code error) {
     const auto& request = parser_->get();
     method_ = std::string(request.method_string());
+    // Only a path names an endpoint; any other form of target (an absolute
+    // address, which may hold a user name and password) names none, and is
+    // not logged.
     const std::string_view target(request.target().data(), request.target().size());
-    path_ = std::string(target.substr(0, target.find('?')));
+    path_ = target.rfind('/', 0) == 0 ? std::string(target.substr(0, target.find('?'))) : std::string();
     if (error) {
         if (const auto reply = replyToParseError(error)) return answer(*reply, true);
         return close();
     }
-    const FramingFields framing{valuesOf(request, http::field::content_length),
+    const FramingFields framing{request.version(), valuesOf(request, http::field::content_length),
                                 valuesOf(request, http::field::transfer_encoding),
                                 valuesOf(request, http::field::content_type)};
+    // The cookie is read now: trailers that may follow a chunked body are
+    // no part of the header.
+    sessionToken_.reset();
+    for (const auto cookie : valuesOf(request, http::field::cookie)) {
+        sessionToken_ = SessionToken::fromCookieHeader(cookie);
+        if (sessionToken_) break;
+    }
     const bool bodyLeft = !parser_->is_done();
     if (const auto refusal = framingRefusal(framing))
         return answer(ServiceReply::failure(refusal->status, refusal->error), true);
@@ -138,12 +147,7 @@ void HttpConnection::onBody(beast::error_code error) {
         if (const auto reply = replyToParseError(error)) return answer(*reply, true);
         return close();
     }
-    auto& request = parser_->get();
-    IncomingRequest incoming{path_, std::move(request.body()), std::nullopt, clientAddress_};
-    for (const auto cookie : valuesOf(request, http::field::cookie)) {
-        incoming.sessionToken = SessionToken::fromCookieHeader(cookie);
-        if (incoming.sessionToken) break;
-    }
+    IncomingRequest incoming{path_, std::move(parser_->get().body()), sessionToken_, clientAddress_};
     phase_ = Phase::Answering;
     // The handler may take its time (a login waits for a hash): no deadline
     // runs meanwhile.
@@ -161,6 +165,8 @@ void HttpConnection::answer(ServiceReply reply, bool closeAfter) {
     response_.body() = std::move(reply.body);
     response_.keep_alive(!closeAfter && !stopping_ && parser_->get().keep_alive());
     response_.prepare_payload();
+    // A reply to HEAD tells the length of its body but carries none.
+    if (parser_->get().method() == http::verb::head) response_.body().clear();
     std::fprintf(stderr, "%s %s %d\n", printable(method_).c_str(), printable(path_).c_str(), reply.status);
     stream_.expires_after(timeout_);
     http::async_write(stream_, response_,
@@ -168,7 +174,8 @@ void HttpConnection::answer(ServiceReply reply, bool closeAfter) {
 }
 
 void HttpConnection::onAnswered(beast::error_code error) {
-    if (error || !response_.keep_alive()) return close();
+    // Stopping, a connection reads no further request, even one already sent.
+    if (error || !response_.keep_alive() || stopping_) return close();
     // What was sent is not kept for the life of the connection.
     response_ = {};
     readHeader();
@@ -176,7 +183,7 @@ void HttpConnection::onAnswered(beast::error_code error) {
 
 void HttpConnection::close() {
     beast::error_code ignored;
-    if (stopping_ || phase_ == Phase::Lingering || !stream_.socket().is_open()) {
+    if (phase_ == Phase::Lingering || !stream_.socket().is_open()) {
         stream_.socket().close(ignored);
         return;
     }

@@ -51,8 +51,8 @@ private:
     // the request asked to, or when stopping.
     void answer(ServiceReply reply, bool closeAfter);
     void onAnswered(boost::beast::error_code error);
-    // Ends the connection: after a reply, by lingering first (see linger);
-    // when stopping, or when the connection failed, at once.
+    // Ends the connection by lingering first (see linger), unless it has
+    // failed or lingers already.
     void close();
     // Reads and drops what the client still sends, until it closes or a
     // short deadline passes, so that closing with bytes unread does not
@@ -74,6 +74,7 @@ private:
     // The request line of the request under way, for the log.
     std::string method_;
     std::string path_;
+    std::optional<std::string> sessionToken_;
     std::array<char, 4096> drain_{};
     Phase phase_ = Phase::Reading;
     bool stopping_ = false;

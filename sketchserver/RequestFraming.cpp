@@ -34,6 +34,7 @@ std::string_view unquoted(std::string_view value) {
 
 std::optional<Refusal> framingRefusal(const FramingFields& fields) {
     if (!fields.transferEncoding.empty()) {
+        if (fields.version < 11) return Refusal{400, "HTTP/1.0 has no Transfer-Encoding"};
         if (!fields.contentLength.empty())
             return Refusal{400, "a request may not carry both Content-Length and Transfer-Encoding"};
         if (fields.transferEncoding.size() != 1 || !equalsIgnoringCase(trimmed(fields.transferEncoding[0]), "chunked"))

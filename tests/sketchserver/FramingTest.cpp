@@ -161,5 +161,40 @@ TEST_F(Framing, AnHttp10RequestIsAnsweredAndTheConnectionClosed) {
     EXPECT_TRUE(connection.closedWithin(std::chrono::seconds(10)));
 }
 
+TEST_F(Framing, HeadTrailersAndHttp10AreReadStrictly) {
+    // A reply to HEAD carries no body, so the next reply on the connection
+    // is read whole.
+    RawConnection head(server->port());
+    ASSERT_TRUE(head.send("HEAD /data/get_lines HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
+                          formPost("/data/get_lines", "user_id=1&sketch_id=1")));
+    const auto headReply = head.headReply();
+    ASSERT_TRUE(headReply);
+    EXPECT_EQ(headReply->status, 405);
+    const auto next = head.replies(1);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].status, 404) << next[0].body;
+    EXPECT_EQ(nlohmann::json::parse(next[0].body)["error"], "unknown sketch_id");
+
+    // HTTP/1.0 has no chunked bodies.
+    const std::string body = FormClient::encode({{"user_id", std::to_string(userId)}, {"title", "old"}});
+    std::ostringstream size;
+    size << std::hex << body.size();
+    const std::string chunked = size.str() + "\r\n" + body + "\r\n0\r\n";
+    RawConnection old(server->port());
+    ASSERT_TRUE(old.send("POST /data/add_sketch HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                         "Connection: keep-alive\r\nCookie: " +
+                         client->cookie() + "\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked + "\r\n"));
+    EXPECT_EQ(old.replies(1).at(0).status, 400);
+    EXPECT_TRUE(old.closedWithin(std::chrono::seconds(10)));
+
+    // A cookie in a chunked body's trailer is no session.
+    RawConnection trailer(server->port());
+    ASSERT_TRUE(trailer.send("POST /data/add_sketch HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                             chunked + "Cookie: " + client->cookie() + "\r\n\r\n"));
+    EXPECT_EQ(trailer.replies(1).at(0).status, 401);
+    EXPECT_EQ(TestDatabase(database).count("sketches"), 0);
+}
+
 }  // namespace
 }  // namespace test

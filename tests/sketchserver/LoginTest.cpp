@@ -8,6 +8,7 @@
 
 #include "sketchserver/ServerFixture.h"
 #include "sketchserver/TestDatabase.h"
+#include "support/RawConnection.h"
 
 namespace test {
 namespace {
@@ -71,12 +72,19 @@ TEST_F(Login, PasswordIsStoredOnlyAsItsHash) {
 TEST_F(Login, RequestLogHoldsMethodPathAndStatusOnly) {
     client->post("/login/login", {{"username", kName}, {"password", "wrong password 5512"}});
     client->addSketch(userId, "secret title 9931");
+    // A target that is an absolute address, credentials and all, names no
+    // endpoint and is not logged; nor is a query.
+    RawConnection raw(server->port());
+    raw.send("POST http://ada:secret7730@127.0.0.1/login/login HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+             "POST /nowhere?password=secret7731 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(raw.replies(2).size(), 2u);
     const std::vector<std::string> lines{"POST /login/login 200\n", "POST /login/login 401\n",
-                                         "POST /data/add_sketch 200\n"};
+                                         "POST /data/add_sketch 200\n", "POST - 404\n", "POST /nowhere 404\n"};
     const std::string log = logHolding(*server, lines);
     for (const auto& line : lines)
         EXPECT_NE(log.find(line), std::string::npos) << line << " not in\n" << log;
-    for (const char* secret : {kPassword, "wrong password 5512", "secret title 9931", "username", "correct"})
+    for (const char* secret :
+         {kPassword, "wrong password 5512", "secret title 9931", "username", "correct", "secret7730", "secret7731"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
 }
 

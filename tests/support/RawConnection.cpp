@@ -57,7 +57,7 @@ bool RawConnection::send(std::string_view bytes) {
     return true;
 }
 
-std::optional<RawReply> RawConnection::takeReply() {
+std::optional<RawReply> RawConnection::takeReply(bool withBody) {
     const auto headerEnd = received_.find("\r\n\r\n");
     if (headerEnd == std::string::npos) return std::nullopt;
     RawReply reply;
@@ -73,7 +73,8 @@ std::optional<RawReply> RawConnection::takeReply() {
             reply.headers[lowered(field.substr(0, colon))] = field.substr(field.find_first_not_of(' ', colon + 1));
         line = next;
     }
-    const std::size_t length = reply.headers.count("content-length") ? std::stoul(reply.headers["content-length"]) : 0;
+    const std::size_t length =
+        withBody && reply.headers.count("content-length") ? std::stoul(reply.headers["content-length"]) : 0;
     if (received_.size() < headerEnd + 4 + length) return std::nullopt;
     reply.body = received_.substr(headerEnd + 4, length);
     received_.erase(0, headerEnd + 4 + length);
@@ -85,6 +86,7 @@ void RawConnection::receive(std::chrono::milliseconds patience) {
     if (::poll(&readable, 1, static_cast<int>(patience.count())) <= 0) return;
     char buffer[65536];
     const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == ECONNRESET) peerReset_ = true;
     if (got <= 0)
         peerClosed_ = true;
     else
@@ -95,7 +97,7 @@ std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::mil
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::vector<RawReply> whole;
     while (whole.size() < count) {
-        if (auto reply = takeReply()) {
+        if (auto reply = takeReply(true)) {
             whole.push_back(std::move(*reply));
             continue;
         }
@@ -105,6 +107,17 @@ std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::mil
         receive(left);
     }
     return whole;
+}
+
+std::optional<RawReply> RawConnection::headReply(std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        if (auto reply = takeReply(false)) return reply;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (peerClosed_ || left.count() <= 0) return std::nullopt;
+        receive(left);
+    }
 }
 
 bool RawConnection::open() {

@@ -31,21 +31,28 @@ public:
     // Reads until `count` whole replies have come, the peer closes, or
     // `patience` passes; answers the replies that came whole.
     std::vector<RawReply> replies(std::size_t count, std::chrono::milliseconds patience = std::chrono::seconds(30));
+    // The reply to a HEAD request, which carries no body whatever its
+    // Content-Length says; nothing when none came whole in time.
+    std::optional<RawReply> headReply(std::chrono::milliseconds patience = std::chrono::seconds(30));
     // Whether the peer has not closed (or reset) the connection, looked at
     // without waiting; what it sent meanwhile is kept for replies().
     bool open();
     // Waits up to `patience` for the peer to close (or reset) the connection,
     // dropping anything it sends first.
     bool closedWithin(std::chrono::milliseconds patience);
+    // Whether the peer ended the connection with a reset rather than a close,
+    // which may have thrown away what it sent before.
+    bool wasReset() const { return peerReset_; }
 
 private:
-    std::optional<RawReply> takeReply();
+    std::optional<RawReply> takeReply(bool withBody);
     // One recv of what has come, waiting up to `patience` for it.
     void receive(std::chrono::milliseconds patience);
 
     int socket_ = -1;
     std::string received_;
     bool peerClosed_ = false;
+    bool peerReset_ = false;
 };
 
 // A POST of `body` to `path` as a form, with `extraHeaders` (each ending in
