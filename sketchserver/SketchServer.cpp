@@ -20,8 +20,17 @@ namespace {
 
 // Password hashes worked out at once (64 MiB each).
 constexpr std::size_t kLoginThreads = 4;
+// Logins from one client address that may wait for a hash at once; more are
+// answered 503 at once.
+constexpr std::size_t kLoginsWaitingPerAddress = 64;
 // When accepting fails for want of file descriptors, the next try waits this long.
 constexpr std::chrono::milliseconds kAcceptPause{100};
+
+ServiceReply busy(const std::string& error) {
+    auto reply = ServiceReply::failure(503, error);
+    reply.headers.emplace_back("Retry-After", "1");
+    return reply;
+}
 
 std::size_t requestThreads() { return std::max<std::size_t>(4, std::thread::hardware_concurrency()); }
 
@@ -29,14 +38,14 @@ std::size_t requestThreads() { return std::max<std::size_t>(4, std::thread::hard
 
 SketchServer::SketchServer(const std::vector<Endpoint>& endpoints, Settings settings)
     : settings_(settings),
-      logins_(kLoginThreads),
+      logins_(kLoginThreads, kLoginsWaitingPerAddress),
       requests_(requestThreads()),
       limits_(settings.connections, settings.connectionsPerAddress),
       keepRunning_(asio::make_work_guard(io_)),
       acceptor_(io_),
       acceptPause_(io_) {
     for (const auto& endpoint : endpoints)
-        routes_.emplace(endpoint.path, Route{endpoint.answer, endpoint.hashesPasswords ? &logins_ : &requests_});
+        routes_.emplace(endpoint.path, Route{endpoint.answer, endpoint.hashesPasswords});
 }
 
 int SketchServer::bind(const std::string& host, int port) {
@@ -123,10 +132,26 @@ std::optional<ServiceReply> SketchServer::routeRefusal(std::string_view method, 
 
 void SketchServer::handle(IncomingRequest request, std::function<void(ServiceReply)> done) {
     const Route& route = routes_.find(request.path)->second;
-    asio::post(*route.pool, [this, &route, request = std::move(request), done = std::move(done)]() mutable {
-        ServiceReply reply = answer(route, request);
-        asio::post(io_, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
+    // Hands the reply back to the connections' thread.
+    auto reply = [this, done = std::move(done)](ServiceReply answered) {
+        asio::post(io_, [done, answered = std::move(answered)]() mutable { done(std::move(answered)); });
+    };
+    if (!route.hashesPasswords) {
+        asio::post(requests_, [&route, request = std::move(request), reply = std::move(reply)] {
+            reply(answer(route, request));
+        });
+        return;
+    }
+    const std::string address = request.clientAddress;
+    const auto queued = std::chrono::steady_clock::now();
+    const bool taken = logins_.push(address, [this, &route, queued, request = std::move(request), reply] {
+        // A login that waited past the deadline is not worked out: its client
+        // may be gone, and the work would only make the next wait longer.
+        if (std::chrono::steady_clock::now() - queued > settings_.requestTimeout)
+            return reply(busy("the server is busy with logins; try again"));
+        reply(answer(route, request));
     });
+    if (!taken) reply(busy("too many logins at once from this address; try again"));
 }
 
 ServiceReply SketchServer::answer(const Route& route, const IncomingRequest& request) {

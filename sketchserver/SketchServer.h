@@ -15,6 +15,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "sketchserver/ConnectionLimits.h"
+#include "sketchserver/FairQueue.h"
 #include "sketchserver/RequestHandler.h"
 #include "sketchserver/ServiceRequest.h"
 
@@ -64,7 +65,7 @@ public:
 private:
     struct Route {
         std::function<ServiceReply(const ServiceRequest&)> answer;
-        boost::asio::thread_pool* pool;
+        bool hashesPasswords;
     };
 
     void accept();
@@ -73,7 +74,9 @@ private:
     static ServiceReply answer(const Route& route, const IncomingRequest& request);
 
     const Settings settings_;
-    boost::asio::thread_pool logins_;
+    // Logins take turns by client address, so that an address sending many
+    // cannot keep another's waiting behind them all.
+    FairQueue logins_;
     boost::asio::thread_pool requests_;
     std::map<std::string, Route, std::less<>> routes_;
     // Declared before the I/O context, which destroys the connections it

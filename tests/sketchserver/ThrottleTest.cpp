@@ -1,5 +1,6 @@
 // Password guessing is slowed: per account and address, and per address,
 // without locking the owner out from elsewhere.
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "sketchserver/ServerFixture.h"
+#include "support/Eventually.h"
+#include "support/ScratchDirectory.h"
 #include "support/RawConnection.h"
 
 namespace test {
@@ -80,6 +83,66 @@ TEST_F(Throttle, OneAddressTryingManyAccountsIsSlowed) {
     expectTooMany(loginFrom(server->port(), "127.0.0.3", "yet another", "pw"));
     expectTooMany(loginFrom(server->port(), "127.0.0.3", kName, kPassword));
     EXPECT_EQ(loginFrom(server->port(), "127.0.0.4", kName, kPassword).status, 200);
+}
+
+// Connections from `addresses` (127.0.0.FIRST onwards), `each` from every
+// one, each sending one login for a name no account has.
+std::vector<std::unique_ptr<RawConnection>> loginsFrom(int port, int first, int addresses, int each) {
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int a = 0; a < addresses; ++a) {
+        for (int i = 0; i < each; ++i) {
+            auto connection = std::make_unique<RawConnection>(port, "127.0.0." + std::to_string(first + a));
+            connection->send(formPost("/login/login", "username=nobody" + std::to_string(a * each + i) + "&password=pw"));
+            connections.push_back(std::move(connection));
+        }
+    }
+    return connections;
+}
+
+TEST_F(Throttle, LoginsWaitingFromOtherAddressesDoNotKeepTheOwnerBehindThemAll) {
+    auto flood = loginsFrom(server->port(), 40, 6, 20);
+    ASSERT_TRUE(eventually([&] { return server->err().find("POST /login/login 401") != std::string::npos; }));
+    // Logins take turns by address: the owner's comes within a round or two,
+    // not after every login that came first.
+    EXPECT_EQ(loginFrom(server->port(), "127.0.0.60", kName, kPassword).status, 200);
+    std::size_t answered = 0;
+    for (auto& connection : flood) answered += !connection->replies(1, std::chrono::milliseconds(0)).empty();
+    EXPECT_LT(answered, flood.size() / 2);
+    for (auto& connection : flood) EXPECT_EQ(connection->replies(1, std::chrono::seconds(60)).at(0).status, 401);
+}
+
+TEST_F(Throttle, OneAddressMayHaveOnlySoManyLoginsWaiting) {
+    auto flood = loginsFrom(server->port(), 70, 1, 100);
+    std::size_t busy = 0;
+    for (auto& connection : flood) {
+        const auto replies = connection->replies(1, std::chrono::seconds(60));
+        ASSERT_EQ(replies.size(), 1u);
+        const int status = replies[0].status;
+        EXPECT_TRUE(status == 401 || status == 429 || status == 503) << status;
+        if (status == 503) {
+            ++busy;
+            EXPECT_EQ(replies[0].headers.count("retry-after"), 1u);
+        }
+    }
+    // 64 wait, a few are being worked out: the rest are refused at once.
+    EXPECT_GE(busy, 20u);
+    EXPECT_EQ(loginFrom(server->port(), "127.0.0.71", kName, kPassword).status, 200);
+}
+
+TEST(LoginQueue, ALoginThatWaitedPastTheDeadlineIsNotWorkedOut) {
+    ScratchDirectory scratch;
+    SketchServerProcess server(scratch.path() / "x.db", {"--request-timeout", "1"});
+    // More logins than the hashing threads work out in a second.
+    auto flood = loginsFrom(server.port(), 80, 8, 40);
+    std::size_t late = 0;
+    for (auto& connection : flood) {
+        const auto replies = connection->replies(1, std::chrono::seconds(60));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_TRUE(replies[0].status == 401 || replies[0].status == 503) << replies[0].status;
+        late += replies[0].status == 503;
+    }
+    EXPECT_GT(late, 0u);
+    EXPECT_LT(late, flood.size());
 }
 
 }  // namespace
