@@ -64,7 +64,15 @@ HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, std::string 
       whenGone_(std::move(whenGone)),
       buffer_(kBufferBytes) {}
 
-HttpConnection::~HttpConnection() { whenGone_(); }
+HttpConnection::~HttpConnection() {
+    giveBodyRoom();
+    whenGone_();
+}
+
+void HttpConnection::giveBodyRoom() {
+    if (bodyRoom_ > 0) handler_.giveBodyRoom(clientAddress_, bodyRoom_);
+    bodyRoom_ = 0;
+}
 
 void HttpConnection::start() { readHeader(); }
 
@@ -118,6 +126,18 @@ void HttpConnection::onHeader(beast::error_code error) {
     if (const auto refusal = mediaTypeRefusal(framing))
         return answer(ServiceReply::failure(refusal->status, refusal->error), bodyLeft);
 
+    if (bodyLeft) {
+        // A chunked body may grow to the bound.
+        const auto length = parser_->content_length();
+        const std::size_t room = length ? static_cast<std::size_t>(*length) : limits::kBodyBytes;
+        if (!handler_.takeBodyRoom(clientAddress_, room)) {
+            auto busy = ServiceReply::failure(503, "too many request bodies at once; try again");
+            busy.headers.emplace_back("Retry-After", "1");
+            return answer(std::move(busy), true);
+        }
+        bodyRoom_ = room;
+    }
+
     const auto expect = request[http::field::expect];
     if (!expect.empty()) {
         if (!beast::iequals(expect, "100-continue"))
@@ -158,6 +178,7 @@ void HttpConnection::onBody(beast::error_code error) {
 
 void HttpConnection::answer(ServiceReply reply, bool closeAfter) {
     phase_ = Phase::Answering;
+    giveBodyRoom();
     const unsigned version = parser_->get().version() == 10 ? 10 : 11;
     response_ = {static_cast<http::status>(reply.status), version};
     response_.set(http::field::content_type, "application/json");

@@ -54,6 +54,7 @@ private:
     // Ends the connection by lingering first (see linger), unless it has
     // failed or lingers already.
     void close();
+    void giveBodyRoom();
     // Reads and drops what the client still sends, until it closes or a
     // short deadline passes, so that closing with bytes unread does not
     // reset the connection before the client has read the last reply.
@@ -75,6 +76,8 @@ private:
     std::string method_;
     std::string path_;
     std::optional<std::string> sessionToken_;
+    // The room the body of the request under way holds (RequestHandler).
+    std::size_t bodyRoom_ = 0;
     std::array<char, 4096> drain_{};
     Phase phase_ = Phase::Reading;
     bool stopping_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ public:
     // The answer for a request that is turned down by its method and path
     // alone (before its body is read): an unknown path, or not a POST.
     virtual std::optional<ServiceReply> routeRefusal(std::string_view method, std::string_view path) = 0;
+    // Counts in the body of `bytes` a client's request is about to be read
+    // with, unless the bodies held at once would pass their bounds: false
+    // then. Each room taken is given back once its request is answered.
+    virtual bool takeBodyRoom(const std::string& address, std::size_t bytes) = 0;
+    virtual void giveBodyRoom(const std::string& address, std::size_t bytes) = 0;
     // Answers the request away from the connections' thread; `done` is then
     // called back on it.
     virtual void handle(IncomingRequest request, std::function<void(ServiceReply)> done) = 0;

@@ -9,6 +9,7 @@
 #include <boost/asio/post.hpp>
 
 #include "sketchserver/HttpConnection.h"
+#include "sketchserver/Limits.h"
 #include "sketchserver/RequestFailure.h"
 
 namespace sketchserver {
@@ -23,6 +24,10 @@ constexpr std::size_t kLoginThreads = 4;
 // Logins from one client address that may wait for a hash at once; more are
 // answered 503 at once.
 constexpr std::size_t kLoginsWaitingPerAddress = 64;
+// Request bodies held at once, in all and from one client address: 64 and 16
+// bodies of the largest size, or many more small ones.
+constexpr std::size_t kBodyBytesHeld = 64 * limits::kBodyBytes;
+constexpr std::size_t kBodyBytesHeldPerAddress = 16 * limits::kBodyBytes;
 // When accepting fails for want of file descriptors, the next try waits this long.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
@@ -40,7 +45,8 @@ SketchServer::SketchServer(const std::vector<Endpoint>& endpoints, Settings sett
     : settings_(settings),
       logins_(kLoginThreads, kLoginsWaitingPerAddress),
       requests_(requestThreads()),
-      limits_(settings.connections, settings.connectionsPerAddress),
+      connections_(settings.connections, settings.connectionsPerAddress),
+      bodyBytes_(kBodyBytesHeld, kBodyBytesHeldPerAddress),
       keepRunning_(asio::make_work_guard(io_)),
       acceptor_(io_),
       acceptPause_(io_) {
@@ -84,10 +90,10 @@ void SketchServer::stopOnThisThread() {
     acceptor_.close(ignored);
     acceptPause_.cancel();
     // Copied: a connection that closes at once forgets itself meanwhile.
-    const auto connections = connections_;
-    for (const auto& [id, connection] : connections)
-        if (const auto open = connection.lock()) open->stop();
-    if (connections_.empty()) keepRunning_.reset();
+    const auto open = open_;
+    for (const auto& [id, connection] : open)
+        if (const auto live = connection.lock()) live->stop();
+    if (open_.empty()) keepRunning_.reset();
 }
 
 void SketchServer::accept() {
@@ -104,12 +110,12 @@ void SketchServer::accept() {
         }
         const auto peer = socket.remote_endpoint(error);
         const std::string address = error ? std::string() : peer.address().to_string();
-        if (!error && limits_.admit(address)) {
+        if (!error && connections_.take(address, 1)) {
             const std::uint64_t id = ++lastConnection_;
             auto connection =
                 std::make_shared<HttpConnection>(std::move(socket), address, *this, settings_.requestTimeout,
                                                  [this, id, address] { forget(id, address); });
-            connections_.emplace(id, connection);
+            open_.emplace(id, connection);
             connection->start();
         }
         accept();
@@ -117,9 +123,9 @@ void SketchServer::accept() {
 }
 
 void SketchServer::forget(std::uint64_t connection, const std::string& address) {
-    connections_.erase(connection);
-    limits_.release(address);
-    if (stopping_ && connections_.empty()) keepRunning_.reset();
+    open_.erase(connection);
+    connections_.give(address, 1);
+    if (stopping_ && open_.empty()) keepRunning_.reset();
 }
 
 std::optional<ServiceReply> SketchServer::routeRefusal(std::string_view method, std::string_view path) {
@@ -129,6 +135,12 @@ std::optional<ServiceReply> SketchServer::routeRefusal(std::string_view method, 
     refusal.headers.emplace_back("Allow", "POST");
     return refusal;
 }
+
+bool SketchServer::takeBodyRoom(const std::string& address, std::size_t bytes) {
+    return bodyBytes_.take(address, bytes);
+}
+
+void SketchServer::giveBodyRoom(const std::string& address, std::size_t bytes) { bodyBytes_.give(address, bytes); }
 
 void SketchServer::handle(IncomingRequest request, std::function<void(ServiceReply)> done) {
     const Route& route = routes_.find(request.path)->second;

@@ -14,7 +14,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
-#include "sketchserver/ConnectionLimits.h"
+#include "sketchserver/Allowance.h"
 #include "sketchserver/FairQueue.h"
 #include "sketchserver/RequestHandler.h"
 #include "sketchserver/ServiceRequest.h"
@@ -60,6 +60,8 @@ public:
     void stop();
 
     std::optional<ServiceReply> routeRefusal(std::string_view method, std::string_view path) override;
+    bool takeBodyRoom(const std::string& address, std::size_t bytes) override;
+    void giveBodyRoom(const std::string& address, std::size_t bytes) override;
     void handle(IncomingRequest request, std::function<void(ServiceReply)> done) override;
 
 private:
@@ -81,8 +83,11 @@ private:
     std::map<std::string, Route, std::less<>> routes_;
     // Declared before the I/O context, which destroys the connections it
     // still holds before these go.
-    ConnectionLimits limits_;
-    std::map<std::uint64_t, std::weak_ptr<HttpConnection>> connections_;
+    Allowance connections_;
+    // The bytes of request bodies held at once, from their headers until
+    // their requests are answered.
+    Allowance bodyBytes_;
+    std::map<std::uint64_t, std::weak_ptr<HttpConnection>> open_;
     std::uint64_t lastConnection_ = 0;
     bool stopping_ = false;
 

@@ -3,6 +3,7 @@
 // deadline; one address holds only its share of connections.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -109,6 +110,51 @@ TEST(SlowClients, OneAddressHoldsItsShareOfConnectionsOnly) {
 
     // When they go, the address is served again.
     held.clear();
+    EXPECT_TRUE(eventually([&] { return logsIn("127.0.0.2"); }));
+}
+
+TEST(SlowClients, BodiesHeldAtOnceAreBoundedByAddress) {
+    // Bodies of the largest size that one address may have held at once.
+    constexpr std::size_t kShare = 16;
+    constexpr std::size_t kTried = 30;
+    ScratchDirectory scratch;
+    const auto database = scratch.path() / "x.db";
+    ASSERT_EQ(SketchServerProcess::addUser(database, "ada", "pw").exitStatus, 0);
+    SketchServerProcess server(database);
+    const std::string padded = "username=ada&password=pw&pad=" + std::string((1 << 20) - 29, 'x');
+    const auto logsIn = [&](const std::string& address) {
+        RawConnection connection(server.port(), address);
+        connection.send(formPost("/login/login", padded));
+        const auto replies = connection.replies(1);
+        return !replies.empty() && replies[0].status == 200;
+    };
+
+    // Each announces a body of 1 MiB and sends a little of it.
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (std::size_t i = 0; i < kTried; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.2"));
+        stalled.back()->send(formPost("/login/login", padded).substr(0, 200));
+    }
+    std::vector<bool> refused(kTried, false);
+    const auto refusedCount = [&] {
+        for (std::size_t i = 0; i < kTried; ++i) {
+            if (refused[i]) continue;
+            const auto replies = stalled[i]->replies(1, std::chrono::milliseconds(0));
+            if (!replies.empty()) {
+                EXPECT_EQ(replies[0].status, 503);
+                EXPECT_EQ(replies[0].headers.count("retry-after"), 1u);
+                refused[i] = true;
+            }
+        }
+        return static_cast<std::size_t>(std::count(refused.begin(), refused.end(), true));
+    };
+    EXPECT_TRUE(eventually([&] { return refusedCount() >= kTried - kShare; }));
+    // Another address still sends a body of that size.
+    EXPECT_TRUE(logsIn("127.0.0.3"));
+    EXPECT_EQ(refusedCount(), kTried - kShare);
+
+    // When the held ones go, the address has room again.
+    stalled.clear();
     EXPECT_TRUE(eventually([&] { return logsIn("127.0.0.2"); }));
 }
 

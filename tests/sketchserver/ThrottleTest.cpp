@@ -105,10 +105,21 @@ TEST_F(Throttle, LoginsWaitingFromOtherAddressesDoNotKeepTheOwnerBehindThemAll) 
     // Logins take turns by address: the owner's comes within a round or two,
     // not after every login that came first.
     EXPECT_EQ(loginFrom(server->port(), "127.0.0.60", kName, kPassword).status, 200);
+    std::vector<int> statuses(flood.size(), 0);
     std::size_t answered = 0;
-    for (auto& connection : flood) answered += !connection->replies(1, std::chrono::milliseconds(0)).empty();
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+        const auto replies = flood[i]->replies(1, std::chrono::milliseconds(0));
+        if (replies.empty()) continue;
+        statuses[i] = replies[0].status;
+        ++answered;
+    }
     EXPECT_LT(answered, flood.size() / 2);
-    for (auto& connection : flood) EXPECT_EQ(connection->replies(1, std::chrono::seconds(60)).at(0).status, 401);
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+        if (statuses[i] != 0) continue;
+        const auto replies = flood[i]->replies(1, std::chrono::seconds(60));
+        if (!replies.empty()) statuses[i] = replies[0].status;
+    }
+    EXPECT_EQ(statuses, std::vector<int>(flood.size(), 401));
 }
 
 TEST_F(Throttle, OneAddressMayHaveOnlySoManyLoginsWaiting) {

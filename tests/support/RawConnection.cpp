@@ -96,6 +96,8 @@ void RawConnection::receive(std::chrono::milliseconds patience) {
 std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::vector<RawReply> whole;
+    // What has come already is read even when no patience is given.
+    bool looked = false;
     while (whole.size() < count) {
         if (auto reply = takeReply(true)) {
             whole.push_back(std::move(*reply));
@@ -103,8 +105,9 @@ std::vector<RawReply> RawConnection::replies(std::size_t count, std::chrono::mil
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (peerClosed_ || left.count() <= 0) break;
-        receive(left);
+        if (peerClosed_ || (looked && left.count() <= 0)) break;
+        receive(std::max(left, std::chrono::milliseconds(0)));
+        looked = true;
     }
     return whole;
 }
