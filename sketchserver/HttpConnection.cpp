@@ -21,6 +21,8 @@ namespace {
 
 // The read buffer: a header must fit, with room to spare for what follows it.
 constexpr std::size_t kBufferBytes = 64 * 1024;
+// What one read asks for while a header comes.
+constexpr std::size_t kReadBytes = 4096;
 // After a reply that ends the connection, what the client still sends is
 // read and dropped for this long (or until it closes), so that closing with
 // unread bytes does not reset the connection before the reply arrives.
@@ -51,6 +53,26 @@ std::optional<ServiceReply> replyToParseError(beast::error_code error) {
                            error != http::error::end_of_stream && error != http::error::partial_message;
     if (malformed) return ServiceReply::failure(400, "malformed request");
     return std::nullopt;
+}
+
+// Where a request's header ends in `read`, looking from `from` on: after its
+// blank line, or after the first LF without a CR before it, which the parser
+// then refuses, so that such a client is answered at once rather than at
+// its deadline.
+std::optional<std::size_t> headerEnd(std::string_view read, std::size_t from) {
+    for (std::size_t at = read.find('\n', from); at != std::string_view::npos; at = read.find('\n', at + 1)) {
+        if (at == 0 || read[at - 1] != '\r') return at + 1;
+        if (at >= 3 && read.compare(at - 3, 3, "\r\n\r") == 0) return at + 1;
+    }
+    return std::nullopt;
+}
+
+// Whether a header continues a field on a line of its own (obs-fold): a
+// proxy in front may read such a field otherwise than the parser does.
+bool hasFoldedLine(std::string_view header) {
+    for (std::size_t at = header.find("\r\n"); at != std::string_view::npos; at = header.find("\r\n", at + 2))
+        if (at + 2 < header.size() && (header[at + 2] == ' ' || header[at + 2] == '\t')) return true;
+    return false;
 }
 
 }  // namespace
@@ -92,9 +114,32 @@ void HttpConnection::readHeader() {
     parser_->header_limit(limits::kHeaderBytes);
     parser_->body_limit(limits::kBodyBytes);
     stream_.expires_after(timeout_);
-    http::async_read_header(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
+    scanned_ = 0;
+    findHeaderEnd();
+}
+
+void HttpConnection::findHeaderEnd() {
+    const std::string_view read(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+    // A CRLF that ends a line just before what came last is looked at again.
+    if (const auto end = headerEnd(read, scanned_ > 3 ? scanned_ - 3 : 0)) return onHeaderRead(read.substr(0, *end));
+    if (read.size() > limits::kHeaderBytes)
+        return answer(ServiceReply::failure(431, "request header over 16 KiB"), true);
+    scanned_ = read.size();
+    stream_.async_read_some(buffer_.prepare(kReadBytes),
+                            [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+                                if (error) return self->close();
+                                self->buffer_.commit(bytes);
+                                self->findHeaderEnd();
+                            });
+}
+
+void HttpConnection::onHeaderRead(std::string_view header) {
+    if (hasFoldedLine(header))
+        return answer(ServiceReply::failure(400, "a header field may not go on over a second line"), true);
+    beast::error_code parsed;
+    buffer_.consume(parser_->put(boost::asio::buffer(header.data(), header.size()), parsed));
+    if (!parsed && !parser_->is_header_done()) parsed = http::error::partial_message;
+    onHeader(parsed);
 }
 
 void HttpConnection::onHeader(beast::error_code error) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -42,7 +43,12 @@ public:
     void stop();
 
 private:
+    // The header is read up to its blank line and checked as bytes before
+    // the parser reads it: the parser would quietly unfold a field that goes
+    // on over a second line.
     void readHeader();
+    void findHeaderEnd();
+    void onHeaderRead(std::string_view header);
     void onHeader(boost::beast::error_code error);
     void readBody();
     void onBody(boost::beast::error_code error);
@@ -78,6 +84,8 @@ private:
     std::optional<std::string> sessionToken_;
     // The room the body of the request under way holds (RequestHandler).
     std::size_t bodyRoom_ = 0;
+    // How much of the read buffer has been looked through for a header's end.
+    std::size_t scanned_ = 0;
     std::array<char, 4096> drain_{};
     Phase phase_ = Phase::Reading;
     bool stopping_ = false;

@@ -39,7 +39,9 @@ inline constexpr std::int64_t kMaxFeedPage = 200;
 inline constexpr std::int64_t kListPage = 100;
 inline constexpr std::int64_t kMaxListPage = 1'000;
 
-// How long a login session lasts.
+// How long a login session lasts, and how many one user keeps at once (a
+// login past it ends the user's oldest).
 inline constexpr std::chrono::seconds kSessionLifetime{7 * 24 * 3600};
+inline constexpr std::int64_t kSessionsPerUser = 20;
 
 }  // namespace sketchserver::limits

@@ -149,9 +149,8 @@ void SketchServer::handle(IncomingRequest request, std::function<void(ServiceRep
         asio::post(io_, [done, answered = std::move(answered)]() mutable { done(std::move(answered)); });
     };
     if (!route.hashesPasswords) {
-        asio::post(requests_, [&route, request = std::move(request), reply = std::move(reply)] {
-            reply(answer(route, request));
-        });
+        asio::post(requests_,
+                   [&route, request = std::move(request), reply = std::move(reply)] { reply(answer(route, request)); });
         return;
     }
     const std::string address = request.clientAddress;

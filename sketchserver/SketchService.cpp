@@ -55,7 +55,8 @@ ServiceReply SketchService::login(const ServiceRequest& request) {
     const std::string token = SessionToken::make();
     const auto lifetime = limits::kSessionLifetime.count();
     const std::int64_t startedAt = unixSeconds();
-    store_.addSession(SessionToken::hash(token), account->id, startedAt + lifetime, startedAt);
+    store_.addSession(SessionToken::hash(token), account->id, startedAt + lifetime, startedAt,
+                      limits::kSessionsPerUser);
     auto reply = ServiceReply::success({{"user_id", account->id}});
     reply.headers.emplace_back("Set-Cookie", SessionToken::setCookie(token, lifetime));
     return reply;

@@ -70,7 +70,8 @@ CREATE TABLE IF NOT EXISTS sessions (
     token_hash TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL REFERENCES users(id),
     expires_at INTEGER NOT NULL
-) WITHOUT ROWID;
+);
+CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions(user_id);
 CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
 PRAGMA user_version = 3;
 )";
@@ -157,7 +158,7 @@ bool SketchStore::exists(const char* sql, std::int64_t id) {
 }
 
 void SketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt,
-                             std::int64_t now) {
+                             std::int64_t now, std::int64_t maxSessions) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -166,6 +167,16 @@ void SketchStore::addSession(const std::string& tokenHash, std::int64_t user, st
         .bindText(1, tokenHash)
         .bindInteger(2, user)
         .bindInteger(3, expiresAt)
+        .step();
+    // The new one and the latest others, up to the bound.
+    connection
+        ->prepare(
+            "DELETE FROM sessions WHERE user_id = ?1 AND token_hash <> ?2 AND token_hash NOT IN "
+            "(SELECT token_hash FROM sessions WHERE user_id = ?1 AND token_hash <> ?2 "
+            "ORDER BY rowid DESC LIMIT ?3)")
+        .bindInteger(1, user)
+        .bindText(2, tokenHash)
+        .bindInteger(3, maxSessions - 1)
         .step();
     transaction.commit();
 }

@@ -93,8 +93,10 @@ public:
     bool hasSketch(std::int64_t id);
 
     // Keeps a session for `user` until `expiresAt` (seconds since the epoch),
-    // and forgets the sessions that have ended by `now`.
-    void addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt, std::int64_t now);
+    // and forgets the sessions that have ended by `now`, and the user's
+    // oldest past `maxSessions`.
+    void addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt, std::int64_t now,
+                    std::int64_t maxSessions);
     // The user of a session that has not ended by `now`.
     std::optional<std::int64_t> sessionUser(const std::string& tokenHash, std::int64_t now);
 

@@ -2,7 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "sketchserver/SharingService.h"
 #include "sketchserver/SketchServer.h"
@@ -13,12 +15,17 @@ namespace sketchserver {
 namespace {
 
 // Descriptors kept for what is not a client's connection: the listening
-// socket, the database and its journal for each worker, standard streams.
-constexpr rlim_t kReservedDescriptors = 64;
+// socket, the standard streams and libraries' own, and for each worker
+// thread an SQLite connection with its journal and shared memory.
+rlim_t reservedDescriptors() {
+    const rlim_t workers = std::max(4u, std::thread::hardware_concurrency()) + 4;
+    return 64 + 4 * workers;
+}
 
 // Raises the open-file limit as far as this process may, and answers how
 // many connections fit under it.
 std::size_t connectionsThatFit() {
+    const rlim_t reserved = reservedDescriptors();
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 256;
     if (limit.rlim_cur < limit.rlim_max) {
@@ -26,7 +33,7 @@ std::size_t connectionsThatFit() {
         ::setrlimit(RLIMIT_NOFILE, &limit);
         ::getrlimit(RLIMIT_NOFILE, &limit);
     }
-    return limit.rlim_cur > 2 * kReservedDescriptors ? limit.rlim_cur - kReservedDescriptors : kReservedDescriptors;
+    return limit.rlim_cur > 2 * reserved ? limit.rlim_cur - reserved : limit.rlim_cur / 2;
 }
 
 }  // namespace

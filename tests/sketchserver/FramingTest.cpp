@@ -81,6 +81,9 @@ TEST_F(Framing, AmbiguousFramingIs400AndStoresNothing) {
         {"chunked twice", chunked + chunked, chunkedBody},
         {"gzip, chunked", "Transfer-Encoding: gzip, chunked\r\n", chunkedBody},
         {"a bad chunk size", chunked, "zz\r\n" + body + "\r\n0\r\n\r\n"},
+        {"a folded length", "Content-Length:\r\n " + length + "\r\n", body},
+        {"a folded chunked", "Transfer-Encoding:\r\n chunked\r\n", chunkedBody},
+        {"any folded field", "Content-Length: " + length + "\r\nX-Note: one\r\n\ttwo\r\n", body},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +126,9 @@ TEST_F(Framing, HeaderAndBodyBoundsAnswerWithoutWaitingForTheBody) {
              .replace(formPost("/login/login", "").find("Content-Length: 0"), 17, "Content-Length: 1048577"),
          413},
         {"not a request", "HELLO\r\n\r\n", 400},
+        // Lines ended by LF alone never make the blank line that ends a header.
+        {"bare line feeds", "POST /login/login HTTP/1.1\nHost: 127.0.0.1\n\n", 400},
+        {"a bare line feed late", "POST /login/login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note: a\n\r\n", 400},
         {"an Expect other than 100-continue", formPost("/login/login", "", "Expect: something\r\n"), 417},
     };
     for (const auto& c : cases) {
@@ -181,17 +187,19 @@ TEST_F(Framing, HeadTrailersAndHttp10AreReadStrictly) {
     size << std::hex << body.size();
     const std::string chunked = size.str() + "\r\n" + body + "\r\n0\r\n";
     RawConnection old(server->port());
-    ASSERT_TRUE(old.send("POST /data/add_sketch HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                         "Connection: keep-alive\r\nCookie: " +
-                         client->cookie() + "\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked + "\r\n"));
+    ASSERT_TRUE(
+        old.send("POST /data/add_sketch HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                 "Connection: keep-alive\r\nCookie: " +
+                 client->cookie() + "\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked + "\r\n"));
     EXPECT_EQ(old.replies(1).at(0).status, 400);
     EXPECT_TRUE(old.closedWithin(std::chrono::seconds(10)));
 
     // A cookie in a chunked body's trailer is no session.
     RawConnection trailer(server->port());
-    ASSERT_TRUE(trailer.send("POST /data/add_sketch HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                             "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                             chunked + "Cookie: " + client->cookie() + "\r\n\r\n"));
+    ASSERT_TRUE(
+        trailer.send("POST /data/add_sketch HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                     chunked + "Cookie: " + client->cookie() + "\r\n\r\n"));
     EXPECT_EQ(trailer.replies(1).at(0).status, 401);
     EXPECT_EQ(TestDatabase(database).count("sketches"), 0);
 }

@@ -32,7 +32,7 @@ CREATE TABLE lines (id INTEGER PRIMARY KEY, sketch_id INTEGER NOT NULL REFERENCE
     author_id INTEGER NOT NULL REFERENCES users(id), color TEXT NOT NULL, width REAL NOT NULL, points TEXT NOT NULL);
 CREATE INDEX lines_by_sketch ON lines(sketch_id, id);
 CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id),
-    expires_at INTEGER NOT NULL) WITHOUT ROWID;
+    expires_at INTEGER NOT NULL);
 CREATE INDEX sessions_by_expiry ON sessions(expires_at);
 PRAGMA user_version = 2;
 )";

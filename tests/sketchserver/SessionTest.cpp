@@ -116,5 +116,19 @@ TEST_F(Sessions, AnEndedSessionIsRefused) {
     EXPECT_EQ(TestDatabase(database).count("sessions"), 2);
 }
 
+TEST_F(Sessions, AUserKeepsTheLatestTwentySessions) {
+    // The fixture's login, then 20 more: the first is the one that ends.
+    const std::string first = client->cookie();
+    FormClient later(server->baseAddress());
+    for (int i = 0; i < 20; ++i) later.login(kName, kPassword);
+    EXPECT_EQ(TestDatabase(database).column("SELECT COUNT(*) FROM sessions WHERE user_id = " + std::to_string(userId)),
+              std::vector<std::string>{"20"});
+    EXPECT_NO_THROW(later.addSketch(userId, "the latest session"));
+    EXPECT_TRUE(client->post("/data/add_sketch", {{"user_id", std::to_string(userId)}, {"title", "the first"}})
+                    .failedWith(401));
+    // Bob's session is his own, whatever ada does.
+    EXPECT_NO_THROW(bob->addSketch(bobId, "bob's"));
+}
+
 }  // namespace
 }  // namespace test

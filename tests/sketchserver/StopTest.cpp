@@ -59,8 +59,9 @@ TEST(Stop, RequestsPipelinedBehindTheReplyUnderWayAreNotCarriedOut) {
     std::string requests;
     for (int i = 0; i < 32; ++i) requests += formPost("/data/get_lines", "user_id=1&sketch_id=" + sketch);
     for (int i = 0; i < 2; ++i)
-        requests += formPost("/data/add_line", "user_id=1&sketch_id=" + sketch + "&color=late&width=1&points=%5B%5B1%2C2%5D%5D",
-                             "Cookie: " + ada.cookie() + "\r\n");
+        requests +=
+            formPost("/data/add_line", "user_id=1&sketch_id=" + sketch + "&color=late&width=1&points=%5B%5B1%2C2%5D%5D",
+                     "Cookie: " + ada.cookie() + "\r\n");
     RawConnection connection(server.port());
     ASSERT_TRUE(connection.send(requests));
     ASSERT_TRUE(eventually([&] { return server.err().find("POST /data/get_lines 200") != std::string::npos; }));

@@ -9,8 +9,8 @@
 
 #include "sketchserver/ServerFixture.h"
 #include "support/Eventually.h"
-#include "support/ScratchDirectory.h"
 #include "support/RawConnection.h"
+#include "support/ScratchDirectory.h"
 
 namespace test {
 namespace {
@@ -92,7 +92,8 @@ std::vector<std::unique_ptr<RawConnection>> loginsFrom(int port, int first, int 
     for (int a = 0; a < addresses; ++a) {
         for (int i = 0; i < each; ++i) {
             auto connection = std::make_unique<RawConnection>(port, "127.0.0." + std::to_string(first + a));
-            connection->send(formPost("/login/login", "username=nobody" + std::to_string(a * each + i) + "&password=pw"));
+            connection->send(
+                formPost("/login/login", "username=nobody" + std::to_string(a * each + i) + "&password=pw"));
             connections.push_back(std::move(connection));
         }
     }
