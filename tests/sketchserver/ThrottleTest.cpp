@@ -124,7 +124,8 @@ TEST_F(Throttle, LoginsWaitingFromOtherAddressesDoNotKeepTheOwnerBehindThemAll) 
 }
 
 TEST_F(Throttle, OneAddressMayHaveOnlySoManyLoginsWaiting) {
-    auto flood = loginsFrom(server->port(), 70, 1, 100);
+    // Far more than may wait, sent faster than logins are worked out.
+    auto flood = loginsFrom(server->port(), 70, 1, 200);
     std::size_t busy = 0;
     for (auto& connection : flood) {
         const auto replies = connection->replies(1, std::chrono::seconds(60));
@@ -137,7 +138,7 @@ TEST_F(Throttle, OneAddressMayHaveOnlySoManyLoginsWaiting) {
         }
     }
     // 64 wait, a few are being worked out: the rest are refused at once.
-    EXPECT_GE(busy, 20u);
+    EXPECT_GE(busy, 64u);
     EXPECT_EQ(loginFrom(server->port(), "127.0.0.71", kName, kPassword).status, 200);
 }
 
