@@ -78,7 +78,8 @@ PangoLayout* createLayout(cairo_t* cr, const std::string& text, const Font& font
 
 // The last few pictures resampled to a device size, most recent first. The
 // cache holds the picture itself, so an entry never outlives what it copies.
-// Returns a surface the caller releases. Each entry owns a reference to its
+// Returns a surface the caller releases, or null for a size past what Cairo
+// can make. Each entry owns a reference to its
 // surface, so the cache releases every copy it holds when it goes at exit.
 struct SurfaceRelease {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -104,6 +105,14 @@ cairo_surface_t* scaledImageSurface(const Image& image, int width, int height) {
         const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(image.pixels().data())), CAIRO_FORMAT_ARGB32,
         image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // Past Cairo's largest surface (32767 pixels a side) there is none to
+    // draw into: a context on it would be in error, and Cairo hands out a
+    // new pattern, never freed, for each source asked of such a context.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        cairo_surface_destroy(source);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, static_cast<double>(width) / image.pixelWidth(), static_cast<double>(height) / image.pixelHeight());
     cairo_set_source_surface(cr, source, 0, 0);
