@@ -79,8 +79,8 @@ PangoLayout* createLayout(cairo_t* cr, const std::string& text, const Font& font
 // The last few pictures resampled to a device size, most recent first. The
 // cache holds the picture itself, so an entry never outlives what it copies.
 // Returns a surface the caller releases, or null for a size past what Cairo
-// can make. Each entry owns a reference to its
-// surface, so the cache releases every copy it holds when it goes at exit.
+// can make. Each entry owns a reference to its surface, so the cache
+// releases every copy it holds when it goes at exit.
 struct SurfaceRelease {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
