@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include <boost/asio/post.hpp>
 
@@ -144,24 +145,33 @@ void SketchServer::giveBodyRoom(const std::string& address, std::size_t bytes) {
 
 void SketchServer::handle(IncomingRequest request, std::function<void(ServiceReply)> done) {
     const Route& route = routes_.find(request.path)->second;
-    // Hands the reply back to the connections' thread.
-    auto reply = [this, done = std::move(done)](ServiceReply answered) {
-        asio::post(io_, [done, answered = std::move(answered)]() mutable { done(std::move(answered)); });
+    // Hands the reply back to the connections' thread, once. `done` holds
+    // the connection, which must end on that thread: it is moved there, so a
+    // worker's task, ending after the reply, holds it no more.
+    auto reply = [this, done = std::move(done)](ServiceReply answered) mutable {
+        asio::post(io_, [done = std::exchange(done, nullptr), answered = std::move(answered)]() mutable {
+            done(std::move(answered));
+        });
     };
     if (!route.hashesPasswords) {
-        asio::post(requests_,
-                   [&route, request = std::move(request), reply = std::move(reply)] { reply(answer(route, request)); });
+        asio::post(requests_, [&route, request = std::move(request), reply = std::move(reply)]() mutable {
+            reply(answer(route, request));
+        });
         return;
     }
     const std::string address = request.clientAddress;
     const auto queued = std::chrono::steady_clock::now();
-    const bool taken = logins_.push(address, [this, &route, queued, request = std::move(request), reply] {
-        // A login that waited past the deadline is not worked out: its client
-        // may be gone, and the work would only make the next wait longer.
-        if (std::chrono::steady_clock::now() - queued > settings_.requestTimeout)
-            return reply(busy("the server is busy with logins; try again"));
-        reply(answer(route, request));
-    });
+    // A copy of `reply` goes with the task; this one answers only a refusal,
+    // and otherwise ends here, on the connections' thread.
+    const bool taken =
+        logins_.push(address, [this, &route, queued, request = std::move(request), reply]() mutable {
+            // A login that waited past the deadline is not worked out: its
+            // client may be gone, and the work would only make the next wait
+            // longer.
+            if (std::chrono::steady_clock::now() - queued > settings_.requestTimeout)
+                return reply(busy("the server is busy with logins; try again"));
+            reply(answer(route, request));
+        });
     if (!taken) reply(busy("too many logins at once from this address; try again"));
 }
 
