@@ -50,10 +50,6 @@ std::string decode(std::string_view encoded) {
     return decoded;
 }
 
-bool isDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 }  // namespace
 
 FormFields::FormFields(std::string_view body) {
@@ -80,7 +76,7 @@ const std::string& FormFields::value(const char* name) const {
 std::int64_t FormFields::id(const char* name) const {
     const std::string& text = value(name);
     std::int64_t id = 0;
-    if (!isDigits(text) || !parseWhole(text, id) || id < 1)
+    if (!isDecimalDigits(text) || !parseWhole(text, id) || id < 1)
         throw badField(name, "must be a whole number from 1 to 9223372036854775807");
     return id;
 }
@@ -89,7 +85,7 @@ std::optional<std::int64_t> FormFields::optionalWhole(const char* name, std::int
     if (!fields_.count(name)) return std::nullopt;
     const std::string& text = value(name);
     std::int64_t number = 0;
-    if (!isDigits(text) || !parseWhole(text, number) || number < min || number > max)
+    if (!isDecimalDigits(text) || !parseWhole(text, number) || number < min || number > max)
         throw badField(name, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return number;
 }

@@ -7,10 +7,6 @@ namespace sketchserver {
 
 namespace {
 
-// Buckets that have filled up again are forgotten once there are this many,
-// so the maps stay as small as the guessing of the last few minutes.
-constexpr std::size_t kForgetBeyond = 4096;
-
 std::string pairKey(std::string_view account, std::string_view address) {
     std::string key(address);
     key += '\n';
@@ -35,17 +31,20 @@ LoginThrottle::Bucket& LoginThrottle::refilled(Buckets& buckets, const std::stri
     return bucket;
 }
 
-void LoginThrottle::forgetFull(Buckets& buckets, Rate rate, Clock::time_point now) {
-    if (buckets.size() < kForgetBeyond) return;
+void LoginThrottle::forgetFull(Buckets& buckets, std::size_t& forgetAt, Rate rate, Clock::time_point now) {
+    if (buckets.size() < forgetAt) return;
     std::erase_if(buckets, [&](const auto& entry) {
         return entry.second.tokens + periods(now - entry.second.updated, rate) >= rate.burst;
     });
+    // Not again before the map has doubled, so that a map of buckets still
+    // filling is not looked through at every attempt.
+    forgetAt = std::max(kForgetBeyond, 2 * buckets.size());
 }
 
 std::optional<long> LoginThrottle::take(std::string_view account, std::string_view address, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    forgetFull(pairs_, kPerAccountAndAddress, now);
-    forgetFull(addresses_, kPerAddress, now);
+    forgetFull(pairs_, pairsForgetAt_, kPerAccountAndAddress, now);
+    forgetFull(addresses_, addressesForgetAt_, kPerAddress, now);
     Bucket& pair = refilled(pairs_, pairKey(account, address), kPerAccountAndAddress, now);
     Bucket& all = refilled(addresses_, std::string(address), kPerAddress, now);
     if (pair.tokens >= 1 && all.tokens >= 1) {

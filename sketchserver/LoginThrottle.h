@@ -40,12 +40,18 @@ private:
     using Buckets = std::map<std::string, Bucket, std::less<>>;
 
     static Bucket& refilled(Buckets& buckets, const std::string& key, Rate rate, Clock::time_point now);
-    static void forgetFull(Buckets& buckets, Rate rate, Clock::time_point now);
+    // Buckets that have filled up again are forgotten once a map holds
+    // `forgetAt` (at first kForgetBeyond), so the maps stay as small as the
+    // guessing of the last few minutes.
+    static constexpr std::size_t kForgetBeyond = 4096;
+    static void forgetFull(Buckets& buckets, std::size_t& forgetAt, Rate rate, Clock::time_point now);
 
     std::mutex mutex_;
     // Keyed by address, a newline (which no address holds) and the name.
     Buckets pairs_;
     Buckets addresses_;
+    std::size_t pairsForgetAt_ = kForgetBeyond;
+    std::size_t addressesForgetAt_ = kForgetBeyond;
 };
 
 }  // namespace sketchserver

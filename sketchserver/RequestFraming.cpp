@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sketchserver/TextChecks.h"
+
 namespace sketchserver {
 
 namespace {
@@ -11,17 +13,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool isDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A parameter value as given: a token, or a quoted string without escapes.
@@ -37,11 +28,11 @@ std::optional<Refusal> framingRefusal(const FramingFields& fields) {
         if (fields.version < 11) return Refusal{400, "HTTP/1.0 has no Transfer-Encoding"};
         if (!fields.contentLength.empty())
             return Refusal{400, "a request may not carry both Content-Length and Transfer-Encoding"};
-        if (fields.transferEncoding.size() != 1 || !equalsIgnoringCase(trimmed(fields.transferEncoding[0]), "chunked"))
+        if (fields.transferEncoding.size() != 1 || !equalsIgnoringCase(trimmedOfBlanks(fields.transferEncoding[0]), "chunked"))
             return Refusal{400, "the only Transfer-Encoding taken is chunked"};
     }
     if (fields.contentLength.size() > 1) return Refusal{400, "a request may carry one Content-Length only"};
-    if (fields.contentLength.size() == 1 && !isDigits(fields.contentLength[0]))
+    if (fields.contentLength.size() == 1 && !isDecimalDigits(fields.contentLength[0]))
         return Refusal{400, "Content-Length must be decimal digits"};
     return std::nullopt;
 }
@@ -51,9 +42,9 @@ std::optional<Refusal> mediaTypeRefusal(const FramingFields& fields) {
     if (fields.contentType.size() != 1) return notAForm;
     std::string_view rest = fields.contentType[0];
     const std::size_t semicolon = std::min(rest.find(';'), rest.size());
-    if (!equalsIgnoringCase(trimmed(rest.substr(0, semicolon)), "application/x-www-form-urlencoded")) return notAForm;
+    if (!equalsIgnoringCase(trimmedOfBlanks(rest.substr(0, semicolon)), "application/x-www-form-urlencoded")) return notAForm;
     if (semicolon == rest.size()) return std::nullopt;
-    const std::string_view parameter = trimmed(rest.substr(semicolon + 1));
+    const std::string_view parameter = trimmedOfBlanks(rest.substr(semicolon + 1));
     const std::size_t equals = parameter.find('=');
     if (equals == std::string_view::npos || !equalsIgnoringCase(parameter.substr(0, equals), "charset") ||
         !equalsIgnoringCase(unquoted(parameter.substr(equals + 1)), "utf-8"))

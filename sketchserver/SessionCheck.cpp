@@ -19,4 +19,14 @@ std::int64_t SessionCheck::ownUser(const ServiceRequest& request) {
     return named;
 }
 
+std::int64_t SessionCheck::visibleSketch(const FormFields& form, std::optional<std::int64_t> user) {
+    const std::int64_t id = form.id("sketch_id");
+    const auto seen = store_.maySee(id, user);
+    if (!seen) throw RequestFailure(404, "unknown sketch_id");
+    if (!*seen)
+        throw RequestFailure(user ? 403 : 401,
+                             user ? "this sketch is not shared with you" : "log in first: this sketch is not public");
+    return id;
+}
+
 }  // namespace sketchserver

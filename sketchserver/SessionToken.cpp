@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "sketchserver/TextChecks.h"
+
 namespace sketchserver {
 
 namespace {
@@ -17,12 +19,6 @@ std::string hex(const unsigned char* bytes, std::size_t size) {
 
 bool isToken(std::string_view text) {
     return text.size() == kTokenBytes * 2 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ std::optional<std::string> SessionToken::fromCookieHeader(std::string_view heade
     const std::string_view name = kCookieName;
     while (!header.empty()) {
         const std::size_t end = std::min(header.find(';'), header.size());
-        const std::string_view cookie = trimmed(header.substr(0, end));
+        const std::string_view cookie = trimmedOfBlanks(header.substr(0, end));
         header.remove_prefix(std::min(end + 1, header.size()));
         if (cookie.size() > name.size() && cookie.substr(0, name.size()) == name && cookie[name.size()] == '=') {
             const std::string_view value = cookie.substr(name.size() + 1);

@@ -4,7 +4,6 @@
 
 #include "sketchserver/Limits.h"
 #include "sketchserver/RequestFailure.h"
-#include "sketchserver/SketchService.h"
 
 namespace sketchserver {
 
@@ -39,7 +38,7 @@ ServiceReply SharingService::listSketches(const ServiceRequest& request) {
 
 ServiceReply SharingService::getSketch(const ServiceRequest& request) {
     const std::int64_t user = sessions_.ownUser(request);
-    const std::int64_t sketch = SketchService::visibleSketch(store_, request.form, user);
+    const std::int64_t sketch = sessions_.visibleSketch(request.form, user);
     auto comments = Json::array();
     for (const auto& comment : store_.comments(sketch))
         comments.push_back({{"id", comment.id}, {"author", comment.author}, {"text", comment.text}});
@@ -49,7 +48,7 @@ ServiceReply SharingService::getSketch(const ServiceRequest& request) {
 ServiceReply SharingService::addComment(const ServiceRequest& request) {
     const std::int64_t user = sessions_.ownUser(request);
     const std::string& text = request.form.text("text", 1, limits::kCommentBytes);
-    const std::int64_t sketch = SketchService::visibleSketch(store_, request.form, user);
+    const std::int64_t sketch = sessions_.visibleSketch(request.form, user);
     const auto id = store_.addComment(sketch, user, text, limits::kCommentsPerSketch);
     if (!id)
         throw RequestFailure(409, "the sketch holds " + std::to_string(limits::kCommentsPerSketch) +
@@ -59,7 +58,7 @@ ServiceReply SharingService::addComment(const ServiceRequest& request) {
 
 ServiceReply SharingService::upvote(const ServiceRequest& request) {
     const std::int64_t user = sessions_.ownUser(request);
-    const std::int64_t sketch = SketchService::visibleSketch(store_, request.form, user);
+    const std::int64_t sketch = sessions_.visibleSketch(request.form, user);
     return ServiceReply::success({{"upvotes", store_.upvote(sketch, user)}});
 }
 
@@ -75,7 +74,7 @@ ServiceReply SharingService::listUsers(const ServiceRequest& request) {
 
 ServiceReply SharingService::invite(const ServiceRequest& request) {
     const std::int64_t user = sessions_.ownUser(request);
-    const std::int64_t sketch = SketchService::visibleSketch(store_, request.form, user);
+    const std::int64_t sketch = sessions_.visibleSketch(request.form, user);
     const std::int64_t invitee = request.form.id("invitee_id");
     if (store_.ownerOf(sketch) != user) throw RequestFailure(403, "only the sketch's owner invites to it");
     if (invitee == user) throw RequestFailure(400, "invitee_id is the user's own");
@@ -95,7 +94,7 @@ ServiceReply SharingService::listInvites(const ServiceRequest& request) {
 
 ServiceReply SharingService::startTurn(const ServiceRequest& request) {
     const std::int64_t user = sessions_.ownUser(request);
-    const std::int64_t sketch = SketchService::visibleSketch(store_, request.form, user);
+    const std::int64_t sketch = sessions_.visibleSketch(request.form, user);
     return ServiceReply::success({{"turn_id", store_.startTurn(sketch, user)}});
 }
 

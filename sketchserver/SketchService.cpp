@@ -27,16 +27,6 @@ std::int64_t SketchService::knownUser(const FormFields& form) {
     return id;
 }
 
-std::int64_t SketchService::visibleSketch(SketchStore& store, const FormFields& form,
-                                         std::optional<std::int64_t> user) {
-    const std::int64_t id = form.id("sketch_id");
-    if (!store.hasSketch(id)) throw RequestFailure(404, "unknown sketch_id");
-    if (!store.maySee(id, user))
-        throw RequestFailure(user ? 403 : 401, user ? "this sketch is not shared with you"
-                                                    : "log in first: this sketch is not public");
-    return id;
-}
-
 ServiceReply SketchService::login(const ServiceRequest& request) {
     const std::string& name = request.form.text("username", 0, limits::kUserNameBytes);
     const std::string& password = request.form.text("password", 0, limits::kPasswordBytes);
@@ -81,7 +71,7 @@ ServiceReply SketchService::addLine(const ServiceRequest& request) {
         throw RequestFailure(400, "a line holds at most " + std::to_string(limits::kPointsPerLine) + " points");
     line.points = points->dump();
     line.pointCount = static_cast<std::int64_t>(points->size());
-    const std::int64_t sketch = visibleSketch(store_, form, author);
+    const std::int64_t sketch = sessions_.visibleSketch(form, author);
     const auto turn = form.optionalWhole("turn_id", 1, INT64_MAX);
     if (turn && !store_.isTurnOf(*turn, sketch, author))
         throw RequestFailure(400, "turn_id is not a turn of this user on this sketch");
@@ -100,7 +90,7 @@ ServiceReply SketchService::getLines(const ServiceRequest& request) {
     const auto afterId = form.optionalWhole("after_id", 0, INT64_MAX).value_or(0);
     const auto limit = form.optionalWhole("limit", 1, limits::kMaxPageLines).value_or(limits::kPageLines);
     knownUser(form);
-    const std::int64_t sketch = visibleSketch(store_, form, sessions_.user(request));
+    const std::int64_t sketch = sessions_.visibleSketch(form, sessions_.user(request));
     const auto page = store_.lines(sketch, afterId, limit, limits::kPageBytes);
 
     // Written out as text: the points are stored as the JSON they are

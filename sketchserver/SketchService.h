@@ -25,10 +25,6 @@ public:
     ServiceReply addLine(const ServiceRequest& request);
     ServiceReply getLines(const ServiceRequest& request);
 
-    // The sketch_id field, when that sketch exists (404) and the user may
-    // see it (403); for other services' endpoints too.
-    static std::int64_t visibleSketch(SketchStore& store, const FormFields& form, std::optional<std::int64_t> user);
-
 private:
     std::int64_t knownUser(const FormFields& form);
 

@@ -150,7 +150,6 @@ std::optional<SketchStore::Account> SketchStore::findUser(const std::string& nam
 
 bool SketchStore::hasUser(std::int64_t id) { return exists("SELECT 1 FROM users WHERE id = ?1", id); }
 
-bool SketchStore::hasSketch(std::int64_t id) { return exists("SELECT 1 FROM sketches WHERE id = ?1", id); }
 
 bool SketchStore::exists(const char* sql, std::int64_t id) {
     auto connection = pool_.acquire();
@@ -237,13 +236,14 @@ std::variant<std::int64_t, SketchStore::SketchFull> SketchStore::addLine(std::in
     return id;
 }
 
-bool SketchStore::maySee(std::int64_t sketch, std::optional<std::int64_t> user) {
+std::optional<bool> SketchStore::maySee(std::int64_t sketch, std::optional<std::int64_t> user) {
     auto connection = pool_.acquire();
     auto query = connection->prepare(
-        "SELECT 1 FROM sketches WHERE id = ?1 AND (public = 1 OR owner_id = ?2 OR "
-        "EXISTS (SELECT 1 FROM invites WHERE to_id = ?2 AND sketch_id = ?1))");
+        "SELECT public = 1 OR owner_id = ?2 OR EXISTS (SELECT 1 FROM invites WHERE to_id = ?2 AND sketch_id = ?1) "
+        "FROM sketches WHERE id = ?1");
     // No user: an id no account has.
-    return query.bindInteger(1, sketch).bindInteger(2, user.value_or(0)).step();
+    if (!query.bindInteger(1, sketch).bindInteger(2, user.value_or(0)).step()) return std::nullopt;
+    return query.integer(0) != 0;
 }
 
 std::optional<std::int64_t> SketchStore::ownerOf(std::int64_t sketch) {

@@ -90,7 +90,6 @@ public:
     std::optional<std::int64_t> addUser(const std::string& name, const std::string& passwordHash);
     std::optional<Account> findUser(const std::string& name);
     bool hasUser(std::int64_t id);
-    bool hasSketch(std::int64_t id);
 
     // Keeps a session for `user` until `expiresAt` (seconds since the epoch),
     // and forgets the sessions that have ended by `now`, and the user's
@@ -111,8 +110,8 @@ public:
 
     // Whether the user (nobody: a reader without a session) may see the
     // sketch, and so draw, comment and upvote on it: it is public, theirs,
-    // or they are invited to it.
-    bool maySee(std::int64_t sketch, std::optional<std::int64_t> user);
+    // or they are invited to it. Nothing when there is no such sketch.
+    std::optional<bool> maySee(std::int64_t sketch, std::optional<std::int64_t> user);
     std::optional<std::int64_t> ownerOf(std::int64_t sketch);
     // The sketches the user may see, most recent activity first, those with
     // activity below `beforeActivity` (0: from the most recent).

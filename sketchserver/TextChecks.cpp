@@ -21,6 +21,17 @@ bool isValidUtf8(std::string_view text) {
     }
 }
 
+std::string_view trimmedOfBlanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool isDecimalDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool isValidUserName(std::string_view name) {
     const auto isControl = [](char c) {
         const auto byte = static_cast<unsigned char>(c);
