@@ -110,7 +110,9 @@ std::optional<std::string> HttpClient::post(const std::string& url, const std::s
                               .redirectProtocols = nullptr,
                               .deadlineSeconds = &Limits::postDeadlineSeconds,
                               .cap = kReplyCap};
-    return transfer(url, &body, rules, cookies.shareHandle());
+    auto* cookieShare = static_cast<CURLSH*>(cookies.shareHandle());
+    if (!cookieShare) return std::nullopt;
+    return transfer(url, &body, rules, cookieShare);
 }
 
 std::optional<std::string> HttpClient::get(const std::string& url, std::size_t cap) {

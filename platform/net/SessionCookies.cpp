@@ -2,7 +2,6 @@
 
 #include <array>
 #include <mutex>
-#include <stdexcept>
 
 #include <curl/curl.h>
 
@@ -11,6 +10,7 @@
 namespace ui {
 
 struct SessionCookies::Share {
+    std::once_flag made;
     CURLSH* handle = nullptr;
     // curl asks for the lock of one kind of its data at a time, from any
     // thread running a transfer on the share: one mutex per kind.
@@ -29,19 +29,26 @@ struct SessionCookies::Share {
     }
 };
 
-SessionCookies::SessionCookies() : share_(std::make_unique<Share>()) {
-    initialiseCurlOnce();
-    share_->handle = curl_share_init();
-    const bool made =
-        share_->handle && curl_share_setopt(share_->handle, CURLSHOPT_USERDATA, share_.get()) == CURLSHE_OK &&
-        curl_share_setopt(share_->handle, CURLSHOPT_LOCKFUNC, Share::lock) == CURLSHE_OK &&
-        curl_share_setopt(share_->handle, CURLSHOPT_UNLOCKFUNC, Share::unlock) == CURLSHE_OK &&
-        curl_share_setopt(share_->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK;
-    if (!made) throw std::runtime_error("curl cannot make a cookie share handle");
-}
+SessionCookies::SessionCookies() : share_(std::make_unique<Share>()) {}
 
 SessionCookies::~SessionCookies() = default;
 
-void* SessionCookies::shareHandle() const { return share_->handle; }
+void* SessionCookies::shareHandle() const {
+    Share& share = *share_;
+    std::call_once(share.made, [&share] {
+        initialiseCurlOnce();
+        CURLSH* handle = curl_share_init();
+        const bool made = handle && curl_share_setopt(handle, CURLSHOPT_USERDATA, &share) == CURLSHE_OK &&
+                          curl_share_setopt(handle, CURLSHOPT_LOCKFUNC, Share::lock) == CURLSHE_OK &&
+                          curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, Share::unlock) == CURLSHE_OK &&
+                          curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) == CURLSHE_OK;
+        if (made) {
+            share.handle = handle;
+        } else if (handle) {
+            curl_share_cleanup(handle);
+        }
+    });
+    return share.handle;
+}
 
 }  // namespace ui
