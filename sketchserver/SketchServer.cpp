@@ -55,6 +55,8 @@ SketchServer::SketchServer(const std::vector<Endpoint>& endpoints, Settings sett
         routes_.emplace(endpoint.path, Route{endpoint.answer, endpoint.hashesPasswords});
 }
 
+std::size_t SketchServer::workerThreads() { return kLoginThreads + requestThreads(); }
+
 int SketchServer::bind(const std::string& host, int port) {
     boost::system::error_code error;
     tcp::resolver resolver(io_);

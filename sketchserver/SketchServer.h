@@ -50,6 +50,10 @@ public:
 
     SketchServer(const std::vector<Endpoint>& endpoints, Settings settings);
 
+    // The threads that answer requests, each with a database connection of
+    // its own when it needs one.
+    static std::size_t workerThreads();
+
     // Binds the listening socket: `port` 0 picks a free one. Answers the
     // port, or -1 when the address cannot be had.
     int bind(const std::string& host, int port);

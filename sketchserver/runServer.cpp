@@ -2,9 +2,7 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "sketchserver/SharingService.h"
 #include "sketchserver/SketchServer.h"
@@ -18,8 +16,7 @@ namespace {
 // socket, the standard streams and libraries' own, and for each worker
 // thread an SQLite connection with its journal and shared memory.
 rlim_t reservedDescriptors() {
-    const rlim_t workers = std::max(4u, std::thread::hardware_concurrency()) + 4;
-    return 64 + 4 * workers;
+    return 64 + 4 * SketchServer::workerThreads();
 }
 
 // Raises the open-file limit as far as this process may, and answers how
