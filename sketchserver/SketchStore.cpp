@@ -92,17 +92,10 @@ constexpr const char* kFromVersion2 = R"(
 ALTER TABLE sketches ADD COLUMN public INTEGER NOT NULL DEFAULT 1;
 ALTER TABLE sketches ADD COLUMN activity INTEGER NOT NULL DEFAULT 0;
 UPDATE sketches SET activity = id;
-CREATE TABLE turns (
-    id INTEGER PRIMARY KEY,
-    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
-    author_id INTEGER NOT NULL REFERENCES users(id)
-);
 ALTER TABLE lines ADD COLUMN turn_id INTEGER REFERENCES turns(id);
-CREATE TABLE artists (
-    sketch_id INTEGER NOT NULL REFERENCES sketches(id),
-    user_id INTEGER NOT NULL REFERENCES users(id),
-    PRIMARY KEY (sketch_id, user_id)
-) WITHOUT ROWID;
+)";
+// And once kSchema has made the artists' table.
+constexpr const char* kArtistsFromVersion2 = R"(
 INSERT INTO artists (sketch_id, user_id) SELECT DISTINCT sketch_id, author_id FROM lines;
 )";
 
@@ -123,8 +116,10 @@ void SketchStore::setUp() {
     const std::int64_t version = connection->prepare("PRAGMA user_version").singleInteger();
     if (version > kSchemaVersion) throw std::runtime_error("the database was made by a newer tenlines-server");
     if (version == 1) connection->execute(kFromVersion1);
-    if (version == 1 || version == 2) connection->execute(kFromVersion2);
+    const bool fromVersion2 = version == 1 || version == 2;
+    if (fromVersion2) connection->execute(kFromVersion2);
     connection->execute(kSchema);
+    if (fromVersion2) connection->execute(kArtistsFromVersion2);
     transaction.commit();
 }
 
