@@ -28,7 +28,8 @@ std::optional<Refusal> framingRefusal(const FramingFields& fields) {
         if (fields.version < 11) return Refusal{400, "HTTP/1.0 has no Transfer-Encoding"};
         if (!fields.contentLength.empty())
             return Refusal{400, "a request may not carry both Content-Length and Transfer-Encoding"};
-        if (fields.transferEncoding.size() != 1 || !equalsIgnoringCase(trimmedOfBlanks(fields.transferEncoding[0]), "chunked"))
+        if (fields.transferEncoding.size() != 1 ||
+            !equalsIgnoringCase(trimmedOfBlanks(fields.transferEncoding[0]), "chunked"))
             return Refusal{400, "the only Transfer-Encoding taken is chunked"};
     }
     if (fields.contentLength.size() > 1) return Refusal{400, "a request may carry one Content-Length only"};
@@ -42,7 +43,8 @@ std::optional<Refusal> mediaTypeRefusal(const FramingFields& fields) {
     if (fields.contentType.size() != 1) return notAForm;
     std::string_view rest = fields.contentType[0];
     const std::size_t semicolon = std::min(rest.find(';'), rest.size());
-    if (!equalsIgnoringCase(trimmedOfBlanks(rest.substr(0, semicolon)), "application/x-www-form-urlencoded")) return notAForm;
+    if (!equalsIgnoringCase(trimmedOfBlanks(rest.substr(0, semicolon)), "application/x-www-form-urlencoded"))
+        return notAForm;
     if (semicolon == rest.size()) return std::nullopt;
     const std::string_view parameter = trimmedOfBlanks(rest.substr(semicolon + 1));
     const std::size_t equals = parameter.find('=');

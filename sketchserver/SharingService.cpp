@@ -32,7 +32,7 @@ ServiceReply SharingService::listSketches(const ServiceRequest& request) {
     const auto limit = request.form.optionalWhole("limit", 1, limits::kMaxFeedPage).value_or(limits::kFeedPage);
     const auto page = store_.visibleSketches(user, before, limit);
     auto sketches = Json::array();
-    for (const auto& sketch : page.sketches) sketches.push_back(summaryJson(sketch));
+    for (const auto& sketch : page.records) sketches.push_back(summaryJson(sketch));
     return ServiceReply::success({{"sketches", std::move(sketches)}, {"more", page.more}});
 }
 
@@ -68,7 +68,7 @@ ServiceReply SharingService::listUsers(const ServiceRequest& request) {
     const auto limit = request.form.optionalWhole("limit", 1, limits::kMaxListPage).value_or(limits::kListPage);
     const auto page = store_.otherUsers(user, after, limit);
     auto users = Json::array();
-    for (const auto& other : page.users) users.push_back({{"id", other.id}, {"name", other.name}});
+    for (const auto& other : page.records) users.push_back({{"id", other.id}, {"name", other.name}});
     return ServiceReply::success({{"users", std::move(users)}, {"more", page.more}});
 }
 

@@ -96,8 +96,8 @@ ServiceReply SketchService::getLines(const ServiceRequest& request) {
     // Written out as text: the points are stored as the JSON they are
     // served as, so a page is never built up as a tree.
     std::string body = R"({"result":"Success","lines":[)";
-    for (const auto& line : page.lines) {
-        if (&line != &page.lines.front()) body += ',';
+    for (const auto& line : page.records) {
+        if (&line != &page.records.front()) body += ',';
         body.append(R"({"id":)").append(std::to_string(line.id));
         body.append(R"(,"author_id":)").append(std::to_string(line.author));
         body.append(R"(,"turn_id":)").append(line.turn ? std::to_string(*line.turn) : "null");

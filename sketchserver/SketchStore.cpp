@@ -145,14 +145,13 @@ std::optional<SketchStore::Account> SketchStore::findUser(const std::string& nam
 
 bool SketchStore::hasUser(std::int64_t id) { return exists("SELECT 1 FROM users WHERE id = ?1", id); }
 
-
 bool SketchStore::exists(const char* sql, std::int64_t id) {
     auto connection = pool_.acquire();
     return connection->prepare(sql).bindInteger(1, id).step();
 }
 
-void SketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt,
-                             std::int64_t now, std::int64_t maxSessions) {
+void SketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt, std::int64_t now,
+                             std::int64_t maxSessions) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -275,10 +274,26 @@ SketchStore::SketchSummary summaryOf(const SqliteStatement& row) {
     return sketch;
 }
 
+// The rows of a query that was asked for one row past `limit`, each read
+// into a record: that last row only tells that more follow.
+template <typename Record, typename Read>
+SketchStore::Page<Record> pageOf(SqliteStatement& query, std::int64_t limit, Read read) {
+    SketchStore::Page<Record> page;
+    while (query.step()) {
+        if (static_cast<std::int64_t>(page.records.size()) == limit) {
+            page.more = true;
+            break;
+        }
+        page.records.push_back(read(query));
+    }
+    return page;
+}
+
 }  // namespace
 
-SketchStore::FeedPage SketchStore::visibleSketches(std::int64_t user, std::int64_t beforeActivity,
-                                                   std::int64_t limit) {
+SketchStore::Page<SketchStore::SketchSummary> SketchStore::visibleSketches(std::int64_t user,
+                                                                           std::int64_t beforeActivity,
+                                                                           std::int64_t limit) {
     auto connection = pool_.acquire();
     const std::string sql = std::string("SELECT ") + kSummaryColumns +
                             "WHERE (s.public = 1 OR s.owner_id = ?1 OR "
@@ -286,15 +301,7 @@ SketchStore::FeedPage SketchStore::visibleSketches(std::int64_t user, std::int64
                             "AND (?2 = 0 OR s.activity < ?2) ORDER BY s.activity DESC LIMIT ?3";
     auto query = connection->prepare(sql.c_str());
     query.bindInteger(1, user).bindInteger(2, beforeActivity).bindInteger(3, limit + 1);
-    FeedPage page;
-    while (query.step()) {
-        if (static_cast<std::int64_t>(page.sketches.size()) == limit) {
-            page.more = true;
-            break;
-        }
-        page.sketches.push_back(summaryOf(query));
-    }
-    return page;
+    return pageOf<SketchSummary>(query, limit, summaryOf);
 }
 
 SketchStore::SketchSummary SketchStore::summary(std::int64_t sketch, std::int64_t user) {
@@ -344,8 +351,9 @@ std::optional<std::int64_t> SketchStore::addComment(std::int64_t sketch, std::in
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
-    const std::int64_t held =
-        connection->prepare("SELECT COUNT(*) FROM comments WHERE sketch_id = ?1").bindInteger(1, sketch).singleInteger();
+    const std::int64_t held = connection->prepare("SELECT COUNT(*) FROM comments WHERE sketch_id = ?1")
+                                  .bindInteger(1, sketch)
+                                  .singleInteger();
     if (held >= maxComments) return std::nullopt;
     const std::int64_t id =
         connection->prepare("INSERT INTO comments (sketch_id, author_id, text) VALUES (?1, ?2, ?3) RETURNING id")
@@ -371,19 +379,12 @@ std::int64_t SketchStore::upvote(std::int64_t sketch, std::int64_t user) {
     return count;
 }
 
-SketchStore::UsersPage SketchStore::otherUsers(std::int64_t user, std::int64_t afterId, std::int64_t limit) {
+SketchStore::Page<SketchStore::User> SketchStore::otherUsers(std::int64_t user, std::int64_t afterId,
+                                                             std::int64_t limit) {
     auto connection = pool_.acquire();
     auto query = connection->prepare("SELECT id, name FROM users WHERE id <> ?1 AND id > ?2 ORDER BY id LIMIT ?3");
     query.bindInteger(1, user).bindInteger(2, afterId).bindInteger(3, limit + 1);
-    UsersPage page;
-    while (query.step()) {
-        if (static_cast<std::int64_t>(page.users.size()) == limit) {
-            page.more = true;
-            break;
-        }
-        page.users.push_back(User{query.integer(0), query.text(1)});
-    }
-    return page;
+    return pageOf<User>(query, limit, [](const SqliteStatement& row) { return User{row.integer(0), row.text(1)}; });
 }
 
 void SketchStore::invite(std::int64_t sketch, std::int64_t from, std::int64_t to) {
@@ -409,26 +410,26 @@ std::vector<SketchStore::Invitation> SketchStore::invitations(std::int64_t user,
     return found;
 }
 
-SketchStore::LinesPage SketchStore::lines(std::int64_t sketch, std::int64_t afterId, std::int64_t limit,
-                                          std::size_t pageBytes) {
+SketchStore::Page<SketchStore::StoredLine> SketchStore::lines(std::int64_t sketch, std::int64_t afterId,
+                                                              std::int64_t limit, std::size_t pageBytes) {
     auto connection = pool_.acquire();
     // One row past the limit tells whether more follow.
     auto query = connection->prepare(
         "SELECT id, author_id, turn_id, color, width, points FROM lines WHERE sketch_id = ?1 AND id > ?2 "
         "ORDER BY id LIMIT ?3");
     query.bindInteger(1, sketch).bindInteger(2, afterId).bindInteger(3, limit + 1);
-    LinesPage page;
+    Page<StoredLine> page;
     std::size_t bytes = 0;
     while (query.step()) {
         const std::size_t size = query.textSize(5);
-        if (static_cast<std::int64_t>(page.lines.size()) == limit ||
-            (!page.lines.empty() && bytes + size > pageBytes)) {
+        if (static_cast<std::int64_t>(page.records.size()) == limit ||
+            (!page.records.empty() && bytes + size > pageBytes)) {
             page.more = true;
             break;
         }
         bytes += size;
-        page.lines.push_back(StoredLine{query.integer(0), query.integer(1), query.optionalInteger(2), query.text(3),
-                                        query.real(4), query.text(5)});
+        page.records.push_back(StoredLine{query.integer(0), query.integer(1), query.optionalInteger(2), query.text(3),
+                                          query.real(4), query.text(5)});
     }
     return page;
 }

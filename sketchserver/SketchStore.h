@@ -51,10 +51,6 @@ public:
         bool upvotedByUser = false;
         std::int64_t activity = 0;  // larger: a more recent turn
     };
-    struct FeedPage {
-        std::vector<SketchSummary> sketches;
-        bool more = false;
-    };
     struct Comment {
         std::int64_t id = 0;
         std::string author;
@@ -64,18 +60,16 @@ public:
         std::int64_t id = 0;
         std::string name;
     };
-    struct UsersPage {
-        std::vector<User> users;
-        bool more = false;
-    };
     struct Invitation {
         std::int64_t sketch = 0;
         std::string title;
         std::string from;
     };
-    struct LinesPage {
-        std::vector<StoredLine> lines;
-        bool more = false;  // lines after the page's last
+    // Records in their order, and whether more follow the last of them.
+    template <typename Record>
+    struct Page {
+        std::vector<Record> records;
+        bool more = false;
     };
     // Why addLine refused a line: the sketch would hold more lines, or more
     // points, than it may.
@@ -115,7 +109,7 @@ public:
     std::optional<std::int64_t> ownerOf(std::int64_t sketch);
     // The sketches the user may see, most recent activity first, those with
     // activity below `beforeActivity` (0: from the most recent).
-    FeedPage visibleSketches(std::int64_t user, std::int64_t beforeActivity, std::int64_t limit);
+    Page<SketchSummary> visibleSketches(std::int64_t user, std::int64_t beforeActivity, std::int64_t limit);
     SketchSummary summary(std::int64_t sketch, std::int64_t user);
 
     // A turn begun by the author on the sketch: its id; the sketch comes
@@ -132,7 +126,7 @@ public:
     std::int64_t upvote(std::int64_t sketch, std::int64_t user);
 
     // Every user but `user`, by id, after `afterId`.
-    UsersPage otherUsers(std::int64_t user, std::int64_t afterId, std::int64_t limit);
+    Page<User> otherUsers(std::int64_t user, std::int64_t afterId, std::int64_t limit);
     // Invites `to` to the sketch; once, however often asked.
     void invite(std::int64_t sketch, std::int64_t from, std::int64_t to);
     // The invitations to the user, the latest first.
@@ -140,7 +134,7 @@ public:
     // The sketch's lines after the line `afterId` (0: from the first), in the
     // order they were added: at most `limit`, and no more once their points
     // would pass `pageBytes` (but at least one).
-    LinesPage lines(std::int64_t sketch, std::int64_t afterId, std::int64_t limit, std::size_t pageBytes);
+    Page<StoredLine> lines(std::int64_t sketch, std::int64_t afterId, std::int64_t limit, std::size_t pageBytes);
 
 private:
     void setUp();

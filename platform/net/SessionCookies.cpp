@@ -24,9 +24,7 @@ struct SessionCookies::Share {
         static_cast<Share*>(share)->locks[data].lock();
     }
 
-    static void unlock(CURL*, curl_lock_data data, void* share) {
-        static_cast<Share*>(share)->locks[data].unlock();
-    }
+    static void unlock(CURL*, curl_lock_data data, void* share) { static_cast<Share*>(share)->locks[data].unlock(); }
 };
 
 SessionCookies::SessionCookies() : share_(std::make_unique<Share>()) {}
