@@ -88,15 +88,15 @@ TEST_F(Throttle, OneAddressTryingManyAccountsIsSlowed) {
 // Connections from `addresses` (127.0.0.FIRST onwards), `each` from every
 // one, each sending one login for a name no account has.
 std::vector<std::unique_ptr<RawConnection>> loginsFrom(int port, int first, int addresses, int each) {
+    // Every connection is made first, then the requests are written in one
+    // quick pass, so they arrive together however slowly connections open.
     std::vector<std::unique_ptr<RawConnection>> connections;
     for (int a = 0; a < addresses; ++a) {
-        for (int i = 0; i < each; ++i) {
-            auto connection = std::make_unique<RawConnection>(port, "127.0.0." + std::to_string(first + a));
-            connection->send(
-                formPost("/login/login", "username=nobody" + std::to_string(a * each + i) + "&password=pw"));
-            connections.push_back(std::move(connection));
-        }
+        for (int i = 0; i < each; ++i)
+            connections.push_back(std::make_unique<RawConnection>(port, "127.0.0." + std::to_string(first + a)));
     }
+    for (std::size_t n = 0; n < connections.size(); ++n)
+        connections[n]->send(formPost("/login/login", "username=nobody" + std::to_string(n) + "&password=pw"));
     return connections;
 }
 
@@ -137,8 +137,9 @@ TEST_F(Throttle, OneAddressMayHaveOnlySoManyLoginsWaiting) {
             EXPECT_EQ(replies[0].headers.count("retry-after"), 1u);
         }
     }
-    // 64 wait, a few are being worked out: the rest are refused at once.
-    EXPECT_GE(busy, 64u);
+    // 64 wait and a few are worked out while the flood is read: well over
+    // half of the 200 are refused at once (with no bound, none would be).
+    EXPECT_GE(busy, 100u);
     EXPECT_EQ(loginFrom(server->port(), "127.0.0.71", kName, kPassword).status, 200);
 }
 
