@@ -30,7 +30,8 @@ ServiceReply SharingService::listSketches(const ServiceRequest& request) {
     const std::int64_t user = sessions_.ownUser(request);
     const auto before = request.form.optionalWhole("before", 1, INT64_MAX).value_or(0);
     const auto limit = request.form.optionalWhole("limit", 1, limits::kMaxFeedPage).value_or(limits::kFeedPage);
-    const auto page = store_.visibleSketches(user, before, limit);
+    const bool drawn = request.form.optionalWhole("drawn", 0, 1).value_or(0) == 1;
+    const auto page = store_.visibleSketches(user, before, limit, drawn);
     auto sketches = Json::array();
     for (const auto& sketch : page.records) sketches.push_back(summaryJson(sketch));
     return ServiceReply::success({{"sketches", std::move(sketches)}, {"more", page.more}});

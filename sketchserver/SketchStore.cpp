@@ -293,14 +293,16 @@ SketchStore::Page<Record> pageOf(SqliteStatement& query, std::int64_t limit, Rea
 
 SketchStore::Page<SketchStore::SketchSummary> SketchStore::visibleSketches(std::int64_t user,
                                                                            std::int64_t beforeActivity,
-                                                                           std::int64_t limit) {
+                                                                           std::int64_t limit, bool drawnByUser) {
     auto connection = pool_.acquire();
     const std::string sql = std::string("SELECT ") + kSummaryColumns +
                             "WHERE (s.public = 1 OR s.owner_id = ?1 OR "
                             "EXISTS (SELECT 1 FROM invites WHERE to_id = ?1 AND sketch_id = s.id)) "
-                            "AND (?2 = 0 OR s.activity < ?2) ORDER BY s.activity DESC LIMIT ?3";
+                            "AND (?2 = 0 OR s.activity < ?2) "
+                            "AND (?4 = 0 OR EXISTS (SELECT 1 FROM artists WHERE sketch_id = s.id AND user_id = ?1)) "
+                            "ORDER BY s.activity DESC LIMIT ?3";
     auto query = connection->prepare(sql.c_str());
-    query.bindInteger(1, user).bindInteger(2, beforeActivity).bindInteger(3, limit + 1);
+    query.bindInteger(1, user).bindInteger(2, beforeActivity).bindInteger(3, limit + 1).bindInteger(4, drawnByUser);
     return pageOf<SketchSummary>(query, limit, summaryOf);
 }
 

@@ -108,8 +108,10 @@ public:
     std::optional<bool> maySee(std::int64_t sketch, std::optional<std::int64_t> user);
     std::optional<std::int64_t> ownerOf(std::int64_t sketch);
     // The sketches the user may see, most recent activity first, those with
-    // activity below `beforeActivity` (0: from the most recent).
-    Page<SketchSummary> visibleSketches(std::int64_t user, std::int64_t beforeActivity, std::int64_t limit);
+    // activity below `beforeActivity` (0: from the most recent); with
+    // `drawnByUser`, only those the user drew a line in.
+    Page<SketchSummary> visibleSketches(std::int64_t user, std::int64_t beforeActivity, std::int64_t limit,
+                                        bool drawnByUser);
     SketchSummary summary(std::int64_t sketch, std::int64_t user);
 
     // A turn begun by the author on the sketch: its id; the sketch comes

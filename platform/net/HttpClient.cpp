@@ -53,7 +53,7 @@ struct TransferRules {
 
 // A POST body; absent for a GET. The cookie share, when given, is the
 // curl share handle of the SessionCookies the transfer keeps its cookies in.
-std::optional<std::string> transfer(const std::string& url, const std::string* postBody, const TransferRules& rules,
+std::optional<HttpClient::Reply> transfer(const std::string& url, const std::string* postBody, const TransferRules& rules,
                                     CURLSH* cookieShare) {
     initialiseCurlOnce();
     std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
@@ -99,13 +99,22 @@ std::optional<std::string> transfer(const std::string& url, const std::string* p
     }
     if (!configured) return std::nullopt;
     if (curl_easy_perform(curl) != CURLE_OK) return std::nullopt;
-    return std::move(reply.body);
+    long status = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) return std::nullopt;
+    return HttpClient::Reply{status, std::move(reply.body)};
 }
 
 }  // namespace
 
 std::optional<std::string> HttpClient::post(const std::string& url, const std::string& body,
                                             SessionCookies& cookies) {
+    auto reply = postForReply(url, body, cookies);
+    if (!reply) return std::nullopt;
+    return std::move(reply->body);
+}
+
+std::optional<HttpClient::Reply> HttpClient::postForReply(const std::string& url, const std::string& body,
+                                                          SessionCookies& cookies) {
     const TransferRules rules{.protocols = "http,https",
                               .redirectProtocols = nullptr,
                               .deadlineSeconds = &Limits::postDeadlineSeconds,
@@ -121,7 +130,9 @@ std::optional<std::string> HttpClient::get(const std::string& url, std::size_t c
                               .redirectProtocols = "http,https",
                               .deadlineSeconds = &Limits::getDeadlineSeconds,
                               .cap = cap};
-    return transfer(url, nullptr, rules, nullptr);
+    auto reply = transfer(url, nullptr, rules, nullptr);
+    if (!reply) return std::nullopt;
+    return std::move(reply->body);
 }
 
 void HttpClient::setLimits(Limits limits) {

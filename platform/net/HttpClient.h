@@ -50,6 +50,15 @@ public:
     // the result.
     static std::optional<std::string> post(const std::string& url, const std::string& body, SessionCookies& cookies);
 
+    // A reply that arrived: its HTTP status code and body.
+    struct Reply {
+        long status = 0;
+        std::string body;
+    };
+    // As post, with the reply's status code beside its body.
+    static std::optional<Reply> postForReply(const std::string& url, const std::string& body,
+                                             SessionCookies& cookies);
+
     // GETs a resource over http, https or file, with a reply cap of `cap`
     // bytes (for pictures: kPictureCap), sending no cookie and keeping none.
     // Follows up to kMaxRedirects redirects, to http and https addresses

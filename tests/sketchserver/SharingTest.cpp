@@ -140,6 +140,17 @@ TEST_F(Sharing, TheFeedCountsAndOrdersByTheLatestTurn) {
     ASSERT_EQ(rest["sketches"].size(), 1u);
     EXPECT_EQ(rest["sketches"][0]["id"], second);
 
+    // The sketches each drew a line in: bob the first, carol none.
+    const auto drawnBy = [](FormClient& by, std::int64_t user) {
+        const auto reply = asked(by, user, "/data/list_sketches", {{"drawn", "1"}});
+        std::vector<std::int64_t> ids;
+        for (const auto& row : reply["sketches"]) ids.push_back(row["id"]);
+        return ids;
+    };
+    EXPECT_EQ(drawnBy(*bob, kBob), std::vector<std::int64_t>{first});
+    EXPECT_EQ(drawnBy(*carol, kCarol), std::vector<std::int64_t>{});
+    EXPECT_TRUE(bob->post("/data/list_sketches", {{"user_id", std::to_string(kBob)}, {"drawn", "2"}}).failedWith(400));
+
     // The sketch with its comments in order; its lines keep author and turn.
     const auto detail = asked(*carol, kCarol, "/data/get_sketch", {{"sketch_id", sketch}});
     EXPECT_EQ(detail["sketch"]["comments"], 2);
