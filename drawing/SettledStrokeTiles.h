@@ -11,8 +11,8 @@
 
 class LineGeometry;
 
-// A stroke of the canvas that no longer changes: a piece of a finished line,
-// or of the line in progress other than its last.
+// A stroke of the canvas that no longer changes: a piece of a base line or a
+// finished line, or of the line in progress other than its last.
 struct SettledStroke {
     std::shared_ptr<const LineGeometry> line;
     // Which of the line's pieces.
@@ -27,7 +27,8 @@ struct SettledStroke {
 // drawn by the same strokes in the same order.
 //
 // The settled strokes only grow at the end and shrink at the end (an undo,
-// a cancelled line), so a tile that holds the first n strokes is caught up
+// a cancelled line; new base lines, the first strokes, take them all out
+// and put them back), so a tile that holds the first n strokes is caught up
 // by drawing the strokes after them; for undo each tile keeps its pixels
 // from before each of the last kUndoDepth lines that reached it.
 //

@@ -53,6 +53,24 @@ void WhiteboardView::touchesEnded(const ui::TouchSet&, const ui::Event*) {
     // piece in when it is next drawn, by the same stroke.
 }
 
+void WhiteboardView::setBaseLines(std::vector<std::shared_ptr<const Line>> lines) {
+    // The base lines' pieces are the first settled strokes, so every kept
+    // tile may hold the old ones beneath the turn's: each is drawn again from
+    // the new strokes when it is next shown.
+    std::vector<SettledStroke> settled;
+    for (const auto& line : lines) {
+        const auto geometry = std::make_shared<const LineGeometry>(line);
+        for (std::size_t piece = 0; piece < geometry->pieces().size(); ++piece) settled.push_back({geometry, piece});
+    }
+    const std::size_t baseStrokes = settled.size();
+    settled.insert(settled.end(), settled_.begin() + static_cast<std::ptrdiff_t>(baseStrokes_), settled_.end());
+    settled_ = std::move(settled);
+    baseStrokes_ = baseStrokes;
+    settledTiles_.strokesRemovedFrom(0);
+    baseLines_ = std::move(lines);
+    setNeedsDisplay();
+}
+
 void WhiteboardView::touchesCancelled(const ui::TouchSet&, const ui::Event*) { dropLineInProgress(); }
 
 void WhiteboardView::unsettleLineInProgress() {
@@ -125,6 +143,7 @@ void WhiteboardView::drawLine(ui::GraphicsContext& context, const LineGeometry& 
 void WhiteboardView::describe(nlohmann::ordered_json& into) const {
     View::describe(into);
     into["lines"] = lines_.size();
+    if (!baseLines_.empty()) into["baseLines"] = baseLines_.size();
     into["currentLineWidth"] = currentLineWidth_;
     into["currentColor"] = currentColor_.toString();
     if (currentLine_) into["currentLinePoints"] = currentLine_->points.size();

@@ -13,7 +13,9 @@
 
 // The drawing surface of a turn. Each single-finger touch sequence becomes
 // one Line in the current colour and width; finished lines are kept oldest
-// first, the line in progress drawn on top. The canvas paints no background
+// first, the line in progress drawn on top. Beneath them all lie the lines
+// already on the sketch (base lines), which are not the turn's: they are not
+// among lines() and undo never takes them. The canvas paints no background
 // of its own and enforces no limit on lines. It draws in tiles and keeps the
 // pixels of each tile with the strokes that no longer change
 // (SettledStrokeTiles), so a repaint strokes only the last piece of the line
@@ -26,6 +28,12 @@ public:
     const std::vector<std::shared_ptr<Line>>& lines() const { return lines_; }
     const std::shared_ptr<Line>& currentLine() const { return currentLine_; }
 
+    const std::vector<std::shared_ptr<const Line>>& baseLines() const { return baseLines_; }
+    // Replaces the base lines (own space), drawn oldest first beneath every
+    // line of the turn. The canvas never changes them, and they must not
+    // change while it holds them.
+    void setBaseLines(std::vector<std::shared_ptr<const Line>> lines);
+
     const ui::Color& currentColor() const { return currentColor_; }
     void setCurrentColor(const ui::Color& color) { currentColor_ = color; }
     std::int64_t currentLineWidth() const { return currentLineWidth_; }
@@ -34,8 +42,9 @@ public:
     std::shared_ptr<WhiteboardViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<WhiteboardViewDelegate>& delegate) { delegate_ = delegate; }
 
-    // Removes the last finished line; false when there was none. The line in
-    // progress is kept and the delegate is not told.
+    // Removes the last finished line of the turn; false when there was none
+    // (base lines are not the turn's). The line in progress is kept and the
+    // delegate is not told.
     virtual bool undo();
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
@@ -43,9 +52,10 @@ public:
     void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
-    // Draws every line, oldest first, the line in progress last. The canvas
-    // draws in tiles: `dirtyRect` (own space) is one tile, whose settled
-    // strokes come from its kept pixels, stroked only where those lack them.
+    // Draws the base lines, then every line, oldest first, the line in
+    // progress last. The canvas draws in tiles: `dirtyRect` (own space) is
+    // one tile, whose settled strokes come from its kept pixels, stroked only
+    // where those lack them.
     void drawRect(ui::GraphicsContext& context, const ui::Rect& dirtyRect) override;
     // Strokes the part of piece `piece` of one line that can show in
     // `visible` (both in own space).
@@ -66,14 +76,17 @@ private:
     // Takes the settled strokes of the line in progress out of settled_.
     void unsettleLineInProgress();
 
+    std::vector<std::shared_ptr<const Line>> baseLines_;
     std::vector<std::shared_ptr<Line>> lines_;
     // The geometry of each of lines_, in the same order.
     std::vector<std::shared_ptr<const LineGeometry>> finishedGeometry_;
     std::shared_ptr<Line> currentLine_;
     std::shared_ptr<LineGeometry> currentGeometry_;
-    // The pieces of the finished lines, then those of the line in progress
-    // but its last (settledOfCurrent_ of them).
+    // The pieces of the base lines (baseStrokes_ of them), of the finished
+    // lines, then those of the line in progress but its last
+    // (settledOfCurrent_ of them).
     std::vector<SettledStroke> settled_;
+    std::size_t baseStrokes_ = 0;
     std::size_t settledOfCurrent_ = 0;
     SettledStrokeTiles settledTiles_;
     ui::Color currentColor_ = ui::Color::blackColor();

@@ -5,6 +5,7 @@
 
 #include "drawing/ColorPickerViewController.h"
 #include "drawing/LineWidthPickerViewController.h"
+#include "drawing/TurnLineSink.h"
 #include "drawing/WhiteboardView.h"
 #include "platform/controllers/AlertController.h"
 #include "platform/controllers/NavigationController.h"
@@ -25,6 +26,7 @@ std::string WhiteboardViewController::rootViewProblem(const ui::View& root) cons
 void WhiteboardViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     canvas().setDelegate(sharedAs<WhiteboardViewDelegate>());
+    if (!baseLines.empty()) canvas().setBaseLines(baseLines);
     for (const auto& button : {submitButton.lock(), undoButton.lock()}) {
         button->layer().setCornerRadius(kButtonCornerRadius);
         button->setClipsToBounds(true);
@@ -41,15 +43,39 @@ void WhiteboardViewController::resetUndoButton() {
 }
 
 void WhiteboardViewController::undo(const std::shared_ptr<ui::Object>&) {
+    // A line handed on is never taken back. While undos are left the last
+    // line was not handed on (see handOnFinalLines); after the turn was
+    // confirmed, and the player came back to it, it may have been.
+    if (lineSink && !canvas().lines().empty() && linesHandedOn_ == canvas().lines().size()) return;
     if (!canvas().undo()) return;
     --remainingUndoCount;
     resetUndoButton();
     undoButton.lock()->setEnabled(remainingUndoCount > 0);
+    handOnFinalLines();
 }
 
 void WhiteboardViewController::didDrawLine(const std::shared_ptr<Line>&) {
     const auto remaining = std::max<std::int64_t>(0, kLineAllowance - static_cast<std::int64_t>(canvas().lines().size()));
     instructionLabel.lock()->setText(std::to_string(remaining) + " lines left. your turn!");
+    handOnFinalLines();
+}
+
+void WhiteboardViewController::handOnFinalLines() {
+    // Undo takes the last line, one per undo while undos are left, so a line
+    // with at least remainingUndoCount lines after it can no longer be taken:
+    // the first n - r of n lines with r undos left. None of them becomes
+    // takeable again: a draw adds a line after each and spends no undo, and
+    // an undo takes one line after each and spends one. So the lines handed
+    // on stay among the first n - r, and the line an undo takes (the n-th,
+    // with r >= 1) was never handed on.
+    const auto finalCount = static_cast<std::int64_t>(canvas().lines().size()) - remainingUndoCount;
+    if (finalCount > 0) handOnLines(static_cast<std::size_t>(finalCount));
+}
+
+void WhiteboardViewController::handOnLines(std::size_t count) {
+    if (!lineSink) return;
+    const auto& lines = canvas().lines();
+    for (; linesHandedOn_ < count; ++linesHandedOn_) lineSink->lineFinal(lines[linesHandedOn_]);
 }
 
 void WhiteboardViewController::didPickColor(const ui::Color& color) { canvas().setCurrentColor(color); }
@@ -98,6 +124,9 @@ void WhiteboardViewController::finished(const std::shared_ptr<ui::Object>&) {
 }
 
 void WhiteboardViewController::finishTurn() {
+    // Confirmed, every line is final.
+    handOnLines(canvas().lines().size());
+    if (lineSink) lineSink->turnConfirmed();
     auto finishedScreen = std::dynamic_pointer_cast<FinishedSketchViewController>(
         storyboard()->instantiateViewControllerWithIdentifier(kFinishedScene));
     const auto root = view();
@@ -105,5 +134,6 @@ void WhiteboardViewController::finishTurn() {
     root->layer().renderInContext(*ui::GraphicsGetCurrentContext());
     finishedScreen->image = ui::GraphicsGetImageFromCurrentImageContext();
     ui::GraphicsEndImageContext();
+    finishedScreen->lineSink = lineSink;
     navigationController()->pushViewController(finishedScreen, true);
 }

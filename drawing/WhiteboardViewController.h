@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "drawing/ColorPickerViewControllerDelegate.h"
 #include "drawing/LineWidthPickerViewControllerDelegate.h"
@@ -14,12 +16,16 @@ class BarButtonItem;
 class Button;
 class Label;
 }  // namespace ui
+class Line;
+class TurnLineSink;
 class WhiteboardView;
 
 // One drawing turn on the whiteboard (the root view): how many of the turn's
 // lines are left, an undo budget, colour and width chosen in popovers, and,
 // once the player confirms, the drawing rendered into a picture and handed
-// to the finished-sketch screen.
+// to the finished-sketch screen. In shared mode it draws beneath the turn
+// the lines already on the sketch, and tells a sink of each of the turn's
+// lines once no undo can take it back.
 class WhiteboardViewController : public ui::ViewController,
                                  public WhiteboardViewDelegate,
                                  public ui::PopoverPresentationControllerDelegate,
@@ -44,6 +50,12 @@ public:
     // The bar button the popover being presented points at.
     std::weak_ptr<ui::BarButtonItem> presentingBarButtonItem;
     std::int64_t remainingUndoCount = kUndoBudget;
+    // Set before the view loads. The lines already on the sketch, in the
+    // canvas's space, handed to it beneath the turn's.
+    std::vector<std::shared_ptr<const Line>> baseLines;
+    // Set before the view loads: told of the turn's lines as they become
+    // final and of the confirmation. Null (the default) hands on nothing.
+    std::shared_ptr<TurnLineSink> lineSink;
 
     // Actions of the template.
     virtual void undo(const std::shared_ptr<ui::Object>& sender);
@@ -73,6 +85,15 @@ private:
     // Presents the template screen `identifier` as a popover on `anchor`.
     template <class Picker>
     void presentPicker(const char* identifier, const std::weak_ptr<ui::BarButtonItem>& anchor);
-    // The "Yep!" step: renders the canvas and pushes the finished screen.
+    // The "Yep!" step: gives lineSink the lines not given yet and tells it
+    // the turn is confirmed, renders the canvas and pushes the finished screen.
     void finishTurn();
+    // Gives lineSink the lines that no undo left can take.
+    void handOnFinalLines();
+    // Gives lineSink, oldest first, those of the first `count` lines it was
+    // not given yet.
+    void handOnLines(std::size_t count);
+
+    // How many of the canvas's first lines lineSink was given.
+    std::size_t linesHandedOn_ = 0;
 };

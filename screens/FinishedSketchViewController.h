@@ -12,6 +12,7 @@ namespace ui {
 class Button;
 class ImageView;
 }  // namespace ui
+class TurnLineSink;
 
 // The end of a turn: the rendered drawing, a row to give the sketch a title,
 // and the sketch buddies (from "friends2") to add as friends, each marked
@@ -25,6 +26,8 @@ public:
     std::weak_ptr<ui::ImageView> imageView;
     // The drawing, set before the screen shows.
     std::shared_ptr<const ui::Image> image;
+    // The turn's sink in shared mode, set with the image; null otherwise.
+    std::shared_ptr<TurnLineSink> lineSink;
 
     void viewDidLoad() override;
     // Pops the navigation stack to its first screen; nothing outside one.

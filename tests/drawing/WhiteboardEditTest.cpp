@@ -1,7 +1,7 @@
 // The canvas keeps each tile's settled strokes as pixels, puts back a tile's
 // pixels on undo and strokes long lines in pieces. Whatever the order of
 // edits, the screen must show exactly what the same lines drawn afresh, on a
-// canvas with no history, give.
+// canvas with no history (and the same base lines set first), give.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -57,6 +57,10 @@ public:
         view_->undo();
         ui::Screen::mainScreen().displayIfNeeded();
     }
+    void setBaseLines(std::vector<std::shared_ptr<const Line>> lines) {
+        view_->setBaseLines(std::move(lines));
+        ui::Screen::mainScreen().displayIfNeeded();
+    }
 
 private:
     std::shared_ptr<ui::Window> window_;
@@ -89,6 +93,15 @@ std::vector<ui::Point> zigzagHeldStill(int count, int still) {
 
 const ui::Color kRed(0.85, 0.1, 0.2, 1), kBlue(0.1, 0.3, 0.9, 1), kTranslucentGreen(0.1, 0.7, 0.3, 0.6);
 constexpr std::size_t kPiece = LineGeometry::kSegmentsPerPiece;
+
+// A line already on the sketch.
+std::shared_ptr<const Line> baseLine(std::vector<ui::Point> points, const ui::Color& color, double width) {
+    auto line = std::make_shared<Line>();
+    line->points = std::move(points);
+    line->color = color;
+    line->width = width;
+    return line;
+}
 
 const std::vector<test::SceneChange<Canvas>> kEdits = {
     {"LongLinesCrossingWithAFingerHeldStillAtAPieceBoundary",
@@ -137,6 +150,30 @@ const std::vector<test::SceneChange<Canvas>> kEdits = {
          ui::Screen::mainScreen().displayIfNeeded();
          canvas.undo();
      }},
+    {"BaseLinesBeneathLinesAndUndos",
+     [](Canvas& canvas) {
+         canvas.setBaseLines(
+             {baseLine(wander(3 * kPiece, 0.2), kBlue, 6), baseLine(wander(200, 1.4), kTranslucentGreen, 9)});
+         for (int line = 0; line < 4; ++line) canvas.draw(wander(350, 0.3 + 0.07 * line), line % 2 ? kRed : kBlue, 5);
+         for (int undo = 0; undo < 3; ++undo) canvas.undo();
+         canvas.draw(wander(300, 2.5), kRed, 3);
+     }},
+    {"BaseLinesReplacedBeneathALineInProgressAndBeneathUndos",
+     [](Canvas& canvas) {
+         canvas.setBaseLines({baseLine(wander(500, 0.9), kRed, 8)});
+         canvas.draw(wander(600, 0.1), kBlue, 6);
+         canvas.draw(wander(400, 1.7), kRed, 4);
+         const auto inProgress = wander(3 * kPiece, 3.1);
+         canvas.begin({inProgress.begin(), inProgress.begin() + 2 * kPiece + 10});
+         canvas.setBaseLines(
+             {baseLine(wander(2 * kPiece, 2.3), kTranslucentGreen, 7), baseLine(wander(300, 0.5), kBlue, 3)});
+         canvas.undo();
+         canvas.moveThrough({inProgress.begin() + 2 * kPiece + 10, inProgress.end()});
+         canvas.touch(ui::TouchPhase::Ended, inProgress.back());
+         canvas.undo();
+         // An empty line among them paints nothing.
+         canvas.setBaseLines({baseLine({}, kRed, 5), baseLine(wander(700, 1.2), kRed, 5)});
+     }},
     {"ALongTranslucentLineOverAnOpaqueOne",
      [](Canvas& canvas) {
          canvas.draw(wander(600, 0.3), kRed, 8);
@@ -149,11 +186,13 @@ class WhiteboardEditTest : public test::ToolkitTest,
 
 TEST_P(WhiteboardEditTest, ShowsWhatTheSameLinesDrawnAfreshShow) {
     test::ToolkitEnvironment::configureScreen(test::ToolkitEnvironment::kScreenSize, GetParam().scale);
+    std::vector<std::shared_ptr<const Line>> baseLines;
     std::vector<std::shared_ptr<Line>> lines;
     std::shared_ptr<const ui::Image> edited;
     {
         Canvas canvas;
         GetParam().change.apply(canvas);
+        baseLines = canvas.view().baseLines();
         lines = canvas.view().lines();
         edited = ui::Screen::mainScreen().snapshot();
         ui::Screen::mainScreen().displayAll();
@@ -161,6 +200,7 @@ TEST_P(WhiteboardEditTest, ShowsWhatTheSameLinesDrawnAfreshShow) {
         EXPECT_EQ(test::differingPixels(*edited, *repaintedWhole), 0) << test::firstDifference(*edited, *repaintedWhole);
     }
     Canvas afresh;
+    if (!baseLines.empty()) afresh.setBaseLines(baseLines);
     for (const auto& line : lines)
         afresh.draw(line->points, line->color, static_cast<int>(line->width));
     const auto drawnAfresh = ui::Screen::mainScreen().snapshot();

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,17 +14,44 @@
 
 namespace {
 
-// A white canvas filling a screen of the scale under test, fully painted.
-class WhiteboardRepaintTest : public test::ToolkitTest, public ::testing::WithParamInterface<double> {
+// A line already on the sketch through `points`.
+std::shared_ptr<const Line> baseLine(std::vector<ui::Point> points, const ui::Color& color, double width) {
+    auto line = std::make_shared<Line>();
+    line->points = std::move(points);
+    line->color = color;
+    line->width = width;
+    return line;
+}
+
+// Lines already on the sketch over much of the canvas: a long line of
+// several pieces looping over itself, and a translucent one crossing it.
+std::vector<std::shared_ptr<const Line>> baseLines(double phase) {
+    std::vector<ui::Point> loops, cross;
+    for (int i = 0; i < 700; ++i) {
+        const double t = i * 0.021 + phase;
+        loops.push_back({187 + 160 * std::sin(t * 1.7), 330 + 290 * std::sin(t * 1.1) * std::cos(t * 0.3)});
+    }
+    for (int i = 0; i < 40; ++i) cross.push_back({10.0 + i * 9.1, 600.0 - i * 14.3 + (i % 2 ? 12 : 0)});
+    return {baseLine(loops, ui::Color(0.2, 0.6, 0.3, 1), 7), baseLine(cross, ui::Color(0.9, 0.4, 0.1, 0.7), 5)};
+}
+
+// A white canvas filling a screen of the scale under test (the first
+// parameter), fully painted, with lines already on the sketch beneath the
+// turn's when the second parameter says so.
+class WhiteboardRepaintTest : public test::ToolkitTest, public ::testing::WithParamInterface<std::tuple<double, bool>> {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        test::ToolkitEnvironment::configureScreen(test::ToolkitEnvironment::kScreenSize, GetParam());
+        test::ToolkitEnvironment::configureScreen(test::ToolkitEnvironment::kScreenSize, std::get<0>(GetParam()));
         window = test::ToolkitEnvironment::makeScreenWindow();
         canvas = std::make_shared<WhiteboardView>(window->bounds());
         canvas->setBackgroundColor(ui::Color::whiteColor());
         window->addSubview(canvas);
         ui::Screen::mainScreen().displayAll();
+        if (std::get<1>(GetParam())) {
+            canvas->setBaseLines(baseLines(0));
+            ui::Screen::mainScreen().displayIfNeeded();
+        }
     }
 
     std::shared_ptr<ui::Window> window;
@@ -39,6 +68,14 @@ void drag(ui::Window& window, const std::vector<ui::Point>& points, double& time
     }
     window.sendTouch(ui::TouchPhase::Ended, points.back(), time += 0.01);
     ui::Screen::mainScreen().displayIfNeeded();
+}
+
+// The screen as it is, and as a full repaint draws it, the same.
+void expectAFullRepaintChangesNothing() {
+    const auto partial = ui::Screen::mainScreen().snapshot();
+    ui::Screen::mainScreen().displayAll();
+    const auto full = ui::Screen::mainScreen().snapshot();
+    EXPECT_EQ(test::differingPixels(*partial, *full), 0) << test::firstDifference(*partial, *full);
 }
 
 // A move repaints only what its new segment can change, yet the screen ends
@@ -71,10 +108,7 @@ TEST_P(WhiteboardRepaintTest, MovesRepaintOnlyTheirSegmentAndMatchAFullRepaint) 
     canvas->setCurrentLineWidth(3);
     drag(*window, spiral, time);
 
-    const auto partial = ui::Screen::mainScreen().snapshot();
-    ui::Screen::mainScreen().displayAll();
-    const auto full = ui::Screen::mainScreen().snapshot();
-    EXPECT_EQ(test::differingPixels(*partial, *full), 0) << test::firstDifference(*partial, *full);
+    expectAFullRepaintChangesNothing();
 }
 
 TEST_P(WhiteboardRepaintTest, AMoveDamagesLittleOfALongLine) {
@@ -94,6 +128,50 @@ TEST_P(WhiteboardRepaintTest, AMoveDamagesLittleOfALongLine) {
     EXPECT_LE(repainted, 4 * kTile * kTile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, WhiteboardRepaintTest, ::testing::Values(2.0, 3.0));
+// New base lines replace the old beneath a line in progress and beneath
+// finished lines whose undo puts back kept tiles.
+TEST_P(WhiteboardRepaintTest, BaseLinesReplacedBeneathTheTurnRepaintLikeAFullRepaint) {
+    double time = 0;
+    std::vector<ui::Point> zigzag, across;
+    for (int i = 0; i < 80; ++i) zigzag.push_back({15.0 + i * 4.3, i % 2 ? 250.6 : 180.2});
+    for (int i = 0; i < 300; ++i) across.push_back({20.0 + i * 1.1, 40.0 + i * 1.9});
+    canvas->setCurrentLineWidth(9);
+    drag(*window, zigzag, time);
+    canvas->setCurrentColor(ui::Color(0.5, 0.0454, 0.8784, 1));
+    drag(*window, across, time);
+
+    // A line of more than one piece in progress while the base lines change.
+    std::vector<ui::Point> inProgress;
+    for (int i = 0; i < 600; ++i)
+        inProgress.push_back({187 + 120 * std::cos(i * 0.05), 330 + 200 * std::sin(i * 0.037)});
+    for (std::size_t i = 0; i < 400; ++i) {
+        window->sendTouch(i == 0 ? ui::TouchPhase::Began : ui::TouchPhase::Moved, inProgress[i], time += 0.01);
+        ui::Screen::mainScreen().displayIfNeeded();
+    }
+    canvas->setBaseLines(baseLines(1.3));
+    ui::Screen::mainScreen().displayIfNeeded();
+    expectAFullRepaintChangesNothing();
+    for (std::size_t i = 400; i < inProgress.size(); ++i) {
+        window->sendTouch(ui::TouchPhase::Moved, inProgress[i], time += 0.01);
+        ui::Screen::mainScreen().displayIfNeeded();
+    }
+    window->sendTouch(ui::TouchPhase::Ended, inProgress.back(), time += 0.01);
+    ui::Screen::mainScreen().displayIfNeeded();
+
+    for (int undo = 0; undo < 2; ++undo) {
+        EXPECT_TRUE(canvas->undo());
+        ui::Screen::mainScreen().displayIfNeeded();
+    }
+    expectAFullRepaintChangesNothing();
+    canvas->setBaseLines({});
+    ui::Screen::mainScreen().displayIfNeeded();
+    EXPECT_TRUE(canvas->undo());
+    ui::Screen::mainScreen().displayIfNeeded();
+    EXPECT_FALSE(canvas->undo());
+    expectAFullRepaintChangesNothing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WhiteboardRepaintTest,
+                         ::testing::Combine(::testing::Values(2.0, 3.0), ::testing::Bool()));
 
 }  // namespace

@@ -1,5 +1,6 @@
 // One drawing turn through the shipped template, driven by real touches.
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "drawing/ColorPickerViewController.h"
 #include "drawing/LineWidthPickerViewController.h"
 #include "drawing/Palette.h"
+#include "drawing/TurnLineSink.h"
 #include "drawing/WhiteboardView.h"
 #include "drawing/WhiteboardViewController.h"
 #include "platform/controllers/AlertController.h"
@@ -39,7 +41,9 @@ class WhiteboardTurnTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        auto screen = test::openTurnScreen();
+        use(test::openTurnScreen());
+    }
+    void use(const test::TurnScreen& screen) {
         ASSERT_TRUE(screen.turn);
         board_ = screen.board;
         navigation_ = screen.navigation;
@@ -107,6 +111,7 @@ TEST_F(WhiteboardTurnTest, StartsWithThreeUndosRoundedButtonsAndTheTemplateInstr
     }
     EXPECT_EQ(canvas_->delegate(), std::static_pointer_cast<WhiteboardViewDelegate>(turn_));
     EXPECT_TRUE(navigation_->isToolbarHidden());
+    EXPECT_TRUE(canvas_->baseLines().empty());
 }
 
 TEST_F(WhiteboardTurnTest, ThreeUndosSpendTheBudgetAndDisableTheButton) {
@@ -220,6 +225,159 @@ TEST_F(WhiteboardTurnTest, YepHandsAnOpaqueRenderingOfTheCanvasToTheFinishedScre
     EXPECT_TRUE(test::colorsNear(test::colorAtPoint(image, {175, 200}), paletteColor(3)));
     EXPECT_TRUE(test::colorsNear(test::colorAtPoint(image, {175, 400}), ui::Color::whiteColor()));
     EXPECT_EQ(finished->imageView.lock()->image(), finished->image);
+    EXPECT_FALSE(finished->lineSink);
+}
+
+// Records what a turn hands on.
+class RecordingLineSink : public TurnLineSink {
+public:
+    void lineFinal(const std::shared_ptr<const Line>& line) override { given.push_back(line); }
+    void turnConfirmed() override { confirmedAfter.push_back(given.size()); }
+
+    std::vector<std::shared_ptr<const Line>> given;
+    // How many lines had been given at each confirmation.
+    std::vector<std::size_t> confirmedAfter;
+};
+
+std::shared_ptr<const Line> straightLine(ui::Point from, ui::Point to, const ui::Color& color) {
+    auto line = std::make_shared<Line>();
+    line->points = {from, to};
+    line->color = color;
+    line->width = 9;
+    return line;
+}
+
+// A turn in shared mode, reached from the feed: lines already on the sketch
+// and a recording sink, set before its view loads.
+class SharedTurnTest : public WhiteboardTurnTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        auto feed = test::openFeed();
+        ASSERT_TRUE(feed.feed);
+        auto turn = std::dynamic_pointer_cast<WhiteboardViewController>(
+            feed.board->instantiateViewControllerForScene("whiteboard"));
+        ASSERT_TRUE(turn);
+        ASSERT_FALSE(turn->isViewLoaded());
+        turn->baseLines = base_;
+        turn->lineSink = sink_;
+        feed.navigation->pushViewController(turn, false);
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        use({feed.board, feed.navigation, feed.window, turn});
+    }
+
+    // Line `index` of the turn, each in its own place.
+    void drawLine(int index) { draw({{40, 100.0 + 25 * (index % 15)}, {200, 110.0 + 25 * (index % 15)}}); }
+    // Every line given is still the canvas's line in its place: none was
+    // taken back, and they were given in drawing order.
+    void expectGivenAreTheFirstLines() const {
+        const auto& lines = canvas_->lines();
+        ASSERT_LE(sink_->given.size(), lines.size());
+        for (std::size_t i = 0; i < sink_->given.size(); ++i) EXPECT_EQ(sink_->given[i], lines[i]) << "line " << i;
+    }
+
+    const ui::Color baseColor_ = paletteColor(5);
+    const std::vector<std::shared_ptr<const Line>> base_ = {straightLine({20, 520}, {355, 520}, baseColor_),
+                                                            straightLine({300, 80}, {300, 500}, baseColor_)};
+    std::shared_ptr<RecordingLineSink> sink_ = std::make_shared<RecordingLineSink>();
+};
+
+TEST_F(SharedTurnTest, TheAllowanceAndUndoIgnoreTheLinesAlreadyOnTheSketch) {
+    EXPECT_EQ(canvas_->baseLines(), base_);
+    EXPECT_TRUE(canvas_->lines().empty());
+    EXPECT_EQ(instruction(), "10 lines. make them count!");
+    tapUndo();
+    EXPECT_EQ(undoTitle(), "Undo (3)");
+    drawLine(0);
+    drawLine(1);
+    EXPECT_EQ(instruction(), "8 lines left. your turn!");
+    tapUndo();
+    tapUndo();
+    EXPECT_TRUE(canvas_->lines().empty());
+    EXPECT_EQ(undoTitle(), "Undo (1)");
+    tapUndo();
+    EXPECT_EQ(undoTitle(), "Undo (1)");
+    EXPECT_TRUE(turn_->undoButton.lock()->isEnabled());
+    EXPECT_EQ(canvas_->baseLines(), base_);
+    ui::Screen::mainScreen().displayAll();
+    const auto shot = ui::Screen::mainScreen().snapshot();
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, test::inWindow(*canvas_, {100, 520})), baseColor_));
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*shot, test::inWindow(*canvas_, {300, 300})), baseColor_));
+    EXPECT_TRUE(sink_->given.empty());
+}
+
+// A turn as steps, 'd' a line drawn and 'u' the undo button tapped, and how
+// many lines the sink holds after each step.
+struct HandOnCase {
+    std::string name;
+    std::string steps;
+    std::vector<std::size_t> given;
+};
+
+void PrintTo(const HandOnCase& c, std::ostream* os) { *os << c.name << " (" << c.steps << ")"; }
+
+const std::vector<HandOnCase> kHandOnCases = {
+    {"DrawsOnly", "dddddd", {0, 0, 0, 1, 2, 3}},
+    {"AnUndoHandsOnNothingNew", "ddddudud", {0, 0, 0, 1, 1, 2, 2, 3}},
+    {"UndosSpentEarly", "dduuddd", {0, 0, 0, 0, 0, 1, 2}},
+    {"WithNoUndosLeftEachLineIsFinalWhenDrawn", "ddduuuddu", {0, 0, 0, 0, 0, 0, 1, 2, 2}},
+    {"UndosSpentLateTakeOnlyLinesNotGiven", "dddddduuud", {0, 0, 0, 1, 2, 3, 3, 3, 3, 4}},
+    {"AnUndoWithNothingToTakeHandsOnNothing", "uddddd", {0, 0, 0, 0, 1, 2}},
+};
+
+class TurnHandOnTest : public SharedTurnTest, public ::testing::WithParamInterface<HandOnCase> {};
+
+TEST_P(TurnHandOnTest, GivesEachLineOnceNoUndoCanTakeIt) {
+    const auto& steps = GetParam().steps;
+    ASSERT_EQ(steps.size(), GetParam().given.size());
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE("after step " + std::to_string(step + 1) + " of " + steps);
+        if (steps[step] == 'd')
+            drawLine(static_cast<int>(step));
+        else
+            tapUndo();
+        EXPECT_EQ(sink_->given.size(), GetParam().given[step]);
+        expectGivenAreTheFirstLines();
+    }
+    EXPECT_TRUE(sink_->confirmedAfter.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnHandOnTest, ::testing::ValuesIn(kHandOnCases),
+                         [](const ::testing::TestParamInfo<HandOnCase>& info) { return info.param.name; });
+
+TEST_F(SharedTurnTest, YepHandsOnTheRestInOrderThenConfirms) {
+    for (int line = 0; line < 5; ++line) drawLine(line);
+    tapUndo();
+    ASSERT_EQ(canvas_->lines().size(), 4u);
+    EXPECT_EQ(sink_->given.size(), 2u);
+    tapAlertAction("Nope!");
+    EXPECT_EQ(sink_->given.size(), 2u);
+    EXPECT_TRUE(sink_->confirmedAfter.empty());
+
+    tapAlertAction("Yep!");
+    const std::vector<std::shared_ptr<const Line>> lines(canvas_->lines().begin(), canvas_->lines().end());
+    EXPECT_EQ(sink_->given, lines);
+    EXPECT_EQ(sink_->confirmedAfter, (std::vector<std::size_t>{4}));
+    auto finished = std::dynamic_pointer_cast<FinishedSketchViewController>(navigation_->topViewController());
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->lineSink, sink_);
+    ASSERT_TRUE(finished->image);
+    EXPECT_TRUE(test::colorsNear(test::colorAtPoint(*finished->image, {100, 520}), baseColor_));
+
+    // Back on the confirmed turn, an undo takes no line given; a line drawn
+    // there is given at the next confirmation.
+    navigation_->popViewControllerAnimated(false);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ASSERT_EQ(navigation_->topViewController(), turn_);
+    tapUndo();
+    EXPECT_EQ(canvas_->lines().size(), 4u);
+    EXPECT_EQ(undoTitle(), "Undo (2)");
+    drawLine(7);
+    EXPECT_EQ(sink_->given.size(), 4u);
+    tapAlertAction("Yep!");
+    ASSERT_EQ(sink_->given.size(), 5u);
+    EXPECT_EQ(sink_->given.back(), canvas_->lines().back());
+    EXPECT_EQ(sink_->confirmedAfter, (std::vector<std::size_t>{4, 5}));
 }
 
 // The pickers on their own, presented from a plain screen with a recording

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "drawing/Palette.h"
 #include "platform/core/ClassRegistry.h"
@@ -106,6 +107,53 @@ TEST_F(WhiteboardViewTest, UndoRemovesTheLastFinishedLineOnly) {
     ASSERT_EQ(canvas_->lines().size(), 2u);
     EXPECT_EQ(canvas_->lines()[1]->points, (std::vector<ui::Point>{{50, 50}, {60, 60}}));
     EXPECT_EQ(delegate_->reported.size(), 3u);
+}
+
+// Lines already on the sketch lie beneath the turn's, but undo never takes
+// one, they are not among the turn's lines, and setting others replaces them.
+TEST_F(WhiteboardViewTest, BaseLinesLieBeneathTheTurnAndUndoNeverTakesThem) {
+    const auto lineAt = [](double y, const ui::Color& color) {
+        auto line = std::make_shared<Line>();
+        line->points = {{20, y}, {300, y}};
+        line->color = color;
+        line->width = 9;
+        return std::shared_ptr<const Line>(line);
+    };
+    const auto colorAt = [this](ui::Point p) { return test::colorAtPoint(*paint(), inWindow(p)); };
+    nlohmann::ordered_json described;
+    canvas_->describe(described);
+    EXPECT_FALSE(described.contains("baseLines"));
+
+    const auto base = lineAt(50, paletteColor(3));
+    canvas_->setBaseLines({base});
+    ASSERT_EQ(canvas_->baseLines().size(), 1u);
+    EXPECT_EQ(canvas_->baseLines()[0], base);
+    EXPECT_TRUE(canvas_->lines().empty());
+    EXPECT_FALSE(canvas_->undo());
+    EXPECT_TRUE(test::colorsNear(colorAt({160, 50}), paletteColor(3)));
+
+    canvas_->setCurrentColor(paletteColor(12));
+    canvas_->setCurrentLineWidth(9);
+    touch({{160, 20}, {160, 80}});
+    EXPECT_TRUE(test::colorsNear(colorAt({160, 50}), paletteColor(12)));
+    EXPECT_TRUE(test::colorsNear(colorAt({100, 50}), paletteColor(3)));
+    ASSERT_EQ(canvas_->lines().size(), 1u);
+    EXPECT_EQ(delegate_->reported.size(), 1u);
+    described = {};
+    canvas_->describe(described);
+    EXPECT_EQ(described["baseLines"], 1);
+    EXPECT_EQ(described["lines"], 1);
+
+    EXPECT_TRUE(canvas_->undo());
+    EXPECT_FALSE(canvas_->undo());
+    EXPECT_EQ(canvas_->baseLines().size(), 1u);
+    EXPECT_TRUE(test::colorsNear(colorAt({160, 50}), paletteColor(3)));
+
+    canvas_->setBaseLines({lineAt(150, paletteColor(20)), lineAt(250, paletteColor(7))});
+    EXPECT_EQ(canvas_->baseLines().size(), 2u);
+    EXPECT_TRUE(test::colorsNear(colorAt({160, 50}), ui::Color::whiteColor()));
+    EXPECT_TRUE(test::colorsNear(colorAt({160, 150}), paletteColor(20)));
+    EXPECT_TRUE(test::colorsNear(colorAt({160, 250}), paletteColor(7)));
 }
 
 TEST_F(WhiteboardViewTest, ColourAndWidthApplyToTheNextLineOnly) {
