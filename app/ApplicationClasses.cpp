@@ -82,6 +82,8 @@ void registerApplicationClasses() {
         .requiredOutlet("commentButton", &CommentController::commentButton)
         .requiredOutlet("imageView", &CommentController::imageView)
         .requiredPrototype("commentCell")
+        .requiredScene<WhiteboardViewController>(CommentController::kWhiteboardScene)
+        .action("takeTurn:", &CommentController::takeTurn)
         .action("upvote:", &CommentController::upvote)
         .action("openCommentBar:", &CommentController::openCommentBar)
         .action("sendComment:", &CommentController::sendComment)
@@ -98,6 +100,7 @@ void registerApplicationClasses() {
     ui::ClassBuilder<InvitesViewController>("TableViewController")
         .outlet("inviteSwitch", &InvitesViewController::inviteSwitch)
         .requiredPrototype("reuseIdentifier", {ui::prototypePart<ui::ImageView>(InvitesViewController::kPictureTag)})
+        .requiredScene<CommentController>(CommentController::kScene)
         .action("onSwitchSelected:", &InvitesViewController::onSwitchSelected)
         .action("refreshInvites:", &InvitesViewController::refreshInvites)
         .add();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class Line;
 
@@ -19,4 +23,12 @@ public:
     // Told at each confirmation: a player may go back to a confirmed turn,
     // draw and confirm again, the lines drawn meanwhile given before it.
     virtual void turnConfirmed() = 0;
+
+    // A sentence on where the lines given stand (sent, waiting, refused),
+    // for the finished screen; absent from a sink that has none to say.
+    virtual std::optional<std::string> progress() const { return std::nullopt; }
+    // Lines given that have not reached their destination yet (and may).
+    virtual std::size_t linesUnsent() const { return 0; }
+    // The handler is called each time the progress changes.
+    virtual void setProgressHandler(std::function<void()>) {}
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,14 @@
 
 // A person: a friend or a fellow artist, with an avatar. JSON form:
 // {"username", "firstname", "lastname", "icon"}, all strings; "icon" is the
-// avatar's address.
+// avatar's address. id is never read from JSON.
 class Artist {
 public:
     Artist() = default;
     virtual ~Artist() = default;
 
+    // The person's identifier at the sketch server, when they are one of its users.
+    std::optional<std::int64_t> id;
     std::string username;
     std::string firstname;
     std::string lastname;

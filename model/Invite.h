@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,15 @@
 
 // An invitation to draw, with the inviting person's names and a preview of
 // the sketch. JSON form: {"username", "firstname", "lastname", "preview"},
-// all strings; "preview" is the preview picture's address.
+// all strings; "preview" is the preview picture's address. sketchId is never
+// read from JSON.
 class Invite {
 public:
     Invite() = default;
     virtual ~Invite() = default;
 
+    // The sketch it invites to, at the sketch server.
+    std::optional<std::int64_t> sketchId;
     std::string username;
     std::string firstname;
     std::string lastname;

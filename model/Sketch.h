@@ -34,6 +34,10 @@ public:
     // Read from url by loadImage.
     PictureField image;
 
+    // How many artists drew it and how many comments it has: those listed.
+    virtual std::int64_t artistCount() const { return static_cast<std::int64_t>(artists.size()); }
+    virtual std::int64_t commentCount() const { return static_cast<std::int64_t>(comments.size()); }
+
     // One more upvote; at the largest count it stays there rather than wrap.
     virtual void addUpvote() {
         if (upvotes < std::numeric_limits<std::int64_t>::max()) ++upvotes;

@@ -1,6 +1,5 @@
 #include "screens/FeedTableViewController.h"
 
-#include "model/SampleData.h"
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/StoryboardSegue.h"
 #include "platform/lists/RefreshControl.h"
@@ -8,9 +7,11 @@
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/Button.h"
 #include "screens/CommentController.h"
+#include "screens/ListMessage.h"
 #include "screens/RowStyles.h"
 #include "screens/SketchFigures.h"
 #include "screens/SketchRow.h"
+#include "screens/SocialSource.h"
 
 void FeedTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
@@ -18,18 +19,33 @@ void FeedTableViewController::viewDidLoad() {
         control->addTarget(shared_from_this(), "refreshFeed:", ui::ControlEvent::ValueChanged);
     applyListScreenStyle(*tableView());
     applyRoundButtonStyle(*newSketchButton.lock(), *view());
-    feedItems = readSampleData<Sketch>("feed");
-    tableView()->reloadData();
+    readFeed(false);
 }
 
-void FeedTableViewController::refreshFeed(const std::shared_ptr<ui::Object>&) {
-    feedItems = readSampleData<Sketch>("feed2");
-    tableView()->reloadData();
-    if (auto control = refreshControl()) control->endRefreshing();
+void FeedTableViewController::readFeed(bool again) {
+    std::weak_ptr<FeedTableViewController> self = sharedAs<FeedTableViewController>();
+    SocialSource::current()->readFeed(again, [self, again](SocialSource::List<Sketch> list) {
+        auto screen = self.lock();
+        if (!screen) return;
+        screen->feedItems = std::move(list.records);
+        screen->message_ = std::move(list.message);
+        screen->tableView()->reloadData();
+        if (auto control = screen->refreshControl(); control && again) control->endRefreshing();
+    });
 }
+
+void FeedTableViewController::refreshFeed(const std::shared_ptr<ui::Object>&) { readFeed(true); }
 
 void FeedTableViewController::upvote(const std::shared_ptr<ui::Object>& sender) {
-    raiseUpvoteTitle(sender);
+    upvoteSketch(sketchOfRow(*tableView(), sender, feedItems), sender);
+}
+
+std::optional<double> FeedTableViewController::heightForHeaderInSection(ui::TableView&, std::int64_t) {
+    return listMessageHeight(message_);
+}
+
+std::shared_ptr<ui::View> FeedTableViewController::viewForHeaderInSection(ui::TableView&, std::int64_t) {
+    return makeListMessageLabel(message_);
 }
 
 void FeedTableViewController::viewWillAppear(bool) {

@@ -11,8 +11,8 @@ namespace ui {
 class Button;
 }
 
-// The feed: one tall row per finished sketch, read from "feed" when the
-// screen loads and from "feed2" on every pull to refresh. A row tap opens the
+// The feed: one tall row per sketch of the social source (the sample
+// "feed" when the screen loads and "feed2" on every pull to refresh). A row tap opens the
 // sketch detail through the template transition "showSketch", which hands it
 // the row's record itself.
 class FeedTableViewController : public ui::TableViewController {
@@ -26,10 +26,12 @@ public:
     std::weak_ptr<ui::Button> newSketchButton;
     std::optional<std::vector<std::shared_ptr<Sketch>>> feedItems;
 
+    // Reads the feed from the social source.
     void viewDidLoad() override;
-    // The refresh control's action: reads "feed2" and ends refreshing.
+    // The refresh control's action: reads the feed again ("feed2" of the
+    // sample data) and ends refreshing once it is read.
     virtual void refreshFeed(const std::shared_ptr<ui::Object>& sender);
-    // Raises the number on the tapped upvote button; the record is unchanged.
+    // Upvotes the tapped row's sketch (see upvoteSketchRow).
     virtual void upvote(const std::shared_ptr<ui::Object>& sender);
     // Hides the navigation toolbar, animated.
     void viewWillAppear(bool animated) override;
@@ -39,8 +41,16 @@ public:
     std::int64_t numberOfRowsInSection(ui::TableView& table, std::int64_t section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
                                                              const ui::IndexPath& indexPath) override;
+    // A sentence above the rows when the feed is empty or could not be read.
+    std::optional<double> heightForHeaderInSection(ui::TableView& table, std::int64_t section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, std::int64_t section) override;
     // Deselects the row, animated: the feed keeps no selection.
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
     // "showSketch": hands the selected row's record to the sketch detail.
     void prepareForSegue(const ui::StoryboardSegue& segue, const std::shared_ptr<ui::Object>& sender) override;
+
+private:
+    void readFeed(bool again);
+
+    std::optional<std::string> message_;
 };

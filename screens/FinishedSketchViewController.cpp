@@ -1,9 +1,14 @@
 #include "screens/FinishedSketchViewController.h"
 
+#include "drawing/TurnLineSink.h"
 #include "model/SampleData.h"
+#include "platform/controllers/AlertController.h"
 #include "platform/controllers/NavigationController.h"
 #include "platform/views/Button.h"
+#include "platform/lists/TableView.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "screens/ListMessage.h"
 #include "screens/RowStyles.h"
 
 void FinishedSketchViewController::viewDidLoad() {
@@ -13,9 +18,37 @@ void FinishedSketchViewController::viewDidLoad() {
     applySketchFrameStyle(*picture);
     applyRoundButtonStyle(*homeButton.lock(), *view());
     artists = readSampleData<Artist>("friends2");
+    // The sentence's label stays and follows the sink: choices made in the
+    // table meanwhile are kept.
+    progressLabel_ = makeListMessageLabel(lineSink ? lineSink->progress() : std::nullopt);
+    if (progressLabel_) {
+        std::weak_ptr<FinishedSketchViewController> self = sharedAs<FinishedSketchViewController>();
+        lineSink->setProgressHandler([self] {
+            auto screen = self.lock();
+            if (!screen) return;
+            if (const auto sentence = screen->lineSink->progress()) screen->progressLabel_->setText(*sentence);
+        });
+    }
 }
 
 void FinishedSketchViewController::goHome(const std::shared_ptr<ui::Object>&) {
+    const std::size_t unsent = lineSink ? lineSink->linesUnsent() : 0;
+    if (unsent == 0) return popToFirstScreen();
+    const std::string lines = std::to_string(unsent) + (unsent == 1 ? " line is" : " lines are");
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        "Not all sent", lines + " not on the sketch server yet. Tenlines sends them as soon as it answers, while "
+                                "it runs; quitting now loses them.",
+        ui::AlertControllerStyle::Alert);
+    std::weak_ptr<FinishedSketchViewController> self = sharedAs<FinishedSketchViewController>();
+    alert->addAction(ui::AlertAction::actionWithTitle("Go home", ui::AlertActionStyle::Default,
+                                                      [self](const ui::AlertAction&) {
+                                                          if (auto screen = self.lock()) screen->popToFirstScreen();
+                                                      }));
+    alert->addAction(ui::AlertAction::actionWithTitle("Stay", ui::AlertActionStyle::Default));
+    presentViewController(alert, true);
+}
+
+void FinishedSketchViewController::popToFirstScreen() {
     if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
 }
 
@@ -23,6 +56,17 @@ std::int64_t FinishedSketchViewController::numberOfSectionsInTableView(ui::Table
 
 std::optional<std::string> FinishedSketchViewController::titleForHeaderInSection(ui::TableView&, std::int64_t section) {
     return section == 0 ? "Update title" : "Add sketch buddies to friends";
+}
+
+std::optional<double> FinishedSketchViewController::heightForHeaderInSection(ui::TableView&, std::int64_t section) {
+    if (section != 0 || !progressLabel_) return std::nullopt;
+    return listMessageHeight(progressLabel_->text());
+}
+
+std::shared_ptr<ui::View> FinishedSketchViewController::viewForHeaderInSection(ui::TableView& table,
+                                                                             std::int64_t section) {
+    if (section == 0 && progressLabel_) return progressLabel_;
+    return FriendPickerTableViewController::viewForHeaderInSection(table, section);
 }
 
 double FinishedSketchViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {

@@ -11,12 +11,16 @@
 namespace ui {
 class Button;
 class ImageView;
+class Label;
 }  // namespace ui
 class TurnLineSink;
 
 // The end of a turn: the rendered drawing, a row to give the sketch a title,
 // and the sketch buddies (from "friends2") to add as friends, each marked
 // with a check while selected. The home button returns to the first screen.
+// When the turn's lines go somewhere (shared mode), a sentence above the
+// title row says where they stand, kept up to date, and leaving while some
+// are not sent asks first, saying so.
 class FinishedSketchViewController : public FriendPickerTableViewController {
 public:
     using FriendPickerTableViewController::FriendPickerTableViewController;
@@ -31,10 +35,14 @@ public:
 
     void viewDidLoad() override;
     // Pops the navigation stack to its first screen; nothing outside one.
+    // With lines not sent yet, an alert says so first and lets the player
+    // stay.
     virtual void goHome(const std::shared_ptr<ui::Object>& sender);
 
     std::int64_t numberOfSectionsInTableView(ui::TableView& table) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& table, std::int64_t section) override;
+    std::optional<double> heightForHeaderInSection(ui::TableView& table, std::int64_t section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, std::int64_t section) override;
     double heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::int64_t numberOfRowsInSection(ui::TableView& table, std::int64_t section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
@@ -42,4 +50,11 @@ public:
 
 protected:
     const std::optional<std::vector<std::shared_ptr<Artist>>>& people() const override { return artists; }
+
+private:
+    void popToFirstScreen();
+
+    // The sink's sentence on its lines, above the title row; null when it
+    // has none.
+    std::shared_ptr<ui::Label> progressLabel_;
 };

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
-#include "model/SampleData.h"
 #include "platform/graphics/Font.h"
+#include "platform/controllers/NavigationController.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/SegmentedControl.h"
+#include "platform/template/Storyboard.h"
+#include "screens/CommentController.h"
+#include "screens/ListMessage.h"
 #include "screens/RecordPicture.h"
 #include "screens/RowStyles.h"
+#include "screens/SocialSource.h"
 
 bool InvitesViewController::showsFriends() const {
     auto control = inviteSwitch.lock();
@@ -33,10 +37,25 @@ void InvitesViewController::viewDidLoad() {
 }
 
 void InvitesViewController::refreshInvites(const std::shared_ptr<ui::Object>&) {
-    invites = readSampleData<Invite>("invites");
-    anonymous = readSampleData<Invite>("invites2");
-    tableView()->reloadData();
-    if (auto control = refreshControl()) control->endRefreshing();
+    // Both lists are read before the table shows them and refreshing ends.
+    auto source = SocialSource::current();
+    std::weak_ptr<InvitesViewController> self = sharedAs<InvitesViewController>();
+    source->readInvites([self, source](SocialSource::List<Invite> fromFriends) {
+        source->readPublicInvites([self, fromFriends = std::move(fromFriends)](SocialSource::List<Invite> open) mutable {
+            auto screen = self.lock();
+            if (!screen) return;
+            screen->invites = std::move(fromFriends.records);
+            screen->anonymous = std::move(open.records);
+            screen->invitesMessage_ = std::move(fromFriends.message);
+            screen->anonymousMessage_ = std::move(open.message);
+            screen->tableView()->reloadData();
+            if (auto control = screen->refreshControl()) control->endRefreshing();
+        });
+    });
+}
+
+const std::optional<std::string>& InvitesViewController::messageShown() const {
+    return showsFriends() ? invitesMessage_ : anonymousMessage_;
 }
 
 std::int64_t InvitesViewController::numberOfSectionsInTableView(ui::TableView&) { return 1; }
@@ -47,10 +66,16 @@ std::int64_t InvitesViewController::numberOfRowsInSection(ui::TableView&, std::i
 }
 
 std::optional<std::string> InvitesViewController::titleForHeaderInSection(ui::TableView&, std::int64_t) {
+    if (const auto& message = messageShown()) return message;
     return showsFriends() ? "Sketch with friends!" : "Sketch with the public!";
 }
 
+std::optional<double> InvitesViewController::heightForHeaderInSection(ui::TableView&, std::int64_t) {
+    return listMessageHeight(messageShown());
+}
+
 std::shared_ptr<ui::View> InvitesViewController::viewForHeaderInSection(ui::TableView& table, std::int64_t section) {
+    if (const auto& message = messageShown()) return makeListMessageLabel(message);
     auto label = ui::Label::create();
     label->setBackgroundColor(ui::Color::clearColor());
     label->setTextAlignment(ui::TextAlignment::Center);
@@ -74,4 +99,22 @@ std::shared_ptr<ui::TableViewCell> InvitesViewController::cellForRowAtIndexPath(
     const bool marked = std::find(selected.begin(), selected.end(), indexPath) != selected.end();
     cell->setAccessoryType(marked ? ui::TableViewCell::AccessoryType::Checkmark : ui::TableViewCell::AccessoryType::None);
     return cell;
+}
+
+void InvitesViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    const auto& list = listShown();
+    if (!list || indexPath.row >= static_cast<std::int64_t>(list->size())) return;
+    const auto& invite = (*list)[static_cast<std::size_t>(indexPath.row)];
+    std::weak_ptr<InvitesViewController> self = sharedAs<InvitesViewController>();
+    SocialSource::current()->sketchOfInvite(invite, [self, indexPath](std::shared_ptr<Sketch> sketch) {
+        auto screen = self.lock();
+        if (!screen || !sketch) return;
+        screen->tableView()->deselectRowAtIndexPath(indexPath, true);
+        auto navigation = screen->navigationController();
+        auto detail = std::dynamic_pointer_cast<CommentController>(
+            screen->storyboard()->instantiateViewControllerWithIdentifier(CommentController::kScene));
+        if (!navigation || !detail) return;
+        detail->sketch = std::move(sketch);
+        navigation->pushViewController(detail, true);
+    });
 }

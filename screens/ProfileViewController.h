@@ -15,9 +15,10 @@ class SegmentedControl;
 }  // namespace ui
 
 // A user's profile: the header the template lays out (name, join date, round
-// picture), then the friends of "friends" (segment 0 of `displaySwitch`) or
-// the sketches of "feed" (any other segment). The segment is read afresh for
-// every count, height and row.
+// picture; the social source may give its own), then the friends (segment 0
+// of `displaySwitch`) or the sketches (any other segment) of the social
+// source ("friends" and "feed" of the sample data). The segment is read
+// afresh for every count, height and row.
 class ProfileViewController : public ui::TableViewController {
 public:
     using TableViewController::TableViewController;
@@ -36,7 +37,7 @@ public:
     virtual void refreshFriends(const std::shared_ptr<ui::Object>& sender);
     virtual std::shared_ptr<ui::TableViewCell> friendCellForIndexPath(const ui::IndexPath& indexPath);
     virtual std::shared_ptr<ui::TableViewCell> sketchCellForIndexPath(const ui::IndexPath& indexPath);
-    // Raises the number on the tapped upvote button; the record is unchanged.
+    // Upvotes the tapped row's sketch (see upvoteSketch).
     virtual void upvote(const std::shared_ptr<ui::Object>& sender);
 
     std::int64_t numberOfSectionsInTableView(ui::TableView& table) override;
@@ -45,6 +46,14 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
                                                              const ui::IndexPath& indexPath) override;
 
+    // A sentence above the rows when the list shown is empty or could not
+    // be read.
+    std::optional<double> heightForHeaderInSection(ui::TableView& table, std::int64_t section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, std::int64_t section) override;
+
 private:
     bool showsFriends() const;
+
+    std::optional<std::string> friendsMessage_;
+    std::optional<std::string> sketchesMessage_;
 };

@@ -1,11 +1,28 @@
 #include "screens/SessionSetupTableViewController.h"
 
-#include "model/SampleData.h"
+#include "drawing/WhiteboardViewController.h"
 #include "platform/controllers/NavigationController.h"
+#include "platform/controllers/StoryboardSegue.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
+#include "platform/views/Switch.h"
+#include "platform/views/TextField.h"
+#include "screens/ListMessage.h"
 #include "screens/RowStyles.h"
+#include "screens/SocialSource.h"
+
+namespace {
+// The first view of class View among `view`'s subviews, at any depth.
+template <class View>
+std::shared_ptr<View> firstSubviewOf(const ui::View& view) {
+    for (const auto& subview : view.subviews()) {
+        if (auto found = std::dynamic_pointer_cast<View>(subview)) return found;
+        if (auto found = firstSubviewOf<View>(*subview)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
 
 void SessionSetupTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
@@ -17,9 +34,15 @@ void SessionSetupTableViewController::viewDidLoad() {
 }
 
 void SessionSetupTableViewController::refreshFriends(const std::shared_ptr<ui::Object>&) {
-    friends = readSampleData<Artist>("friends");
-    tableView()->reloadData();
-    if (auto control = refreshControl()) control->endRefreshing();
+    std::weak_ptr<SessionSetupTableViewController> self = sharedAs<SessionSetupTableViewController>();
+    SocialSource::current()->readFriends([self](SocialSource::List<Artist> people) {
+        auto screen = self.lock();
+        if (!screen) return;
+        screen->friends = std::move(people.records);
+        screen->message_ = std::move(people.message);
+        screen->tableView()->reloadData();
+        if (auto control = screen->refreshControl()) control->endRefreshing();
+    });
 }
 
 void SessionSetupTableViewController::viewWillAppear(bool) {
@@ -28,14 +51,30 @@ void SessionSetupTableViewController::viewWillAppear(bool) {
 
 std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::switchCellForIndexPath(
     const ui::IndexPath& indexPath) {
-    return tableView()->dequeueReusableCellWithIdentifier("switchCell", indexPath);
+    auto cell = tableView()->dequeueReusableCellWithIdentifier("switchCell", indexPath);
+    publicSwitch_ = firstSubviewOf<ui::Switch>(*cell);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::textCellForIndexPath(
+    const ui::IndexPath& indexPath) {
+    auto cell = FriendPickerTableViewController::textCellForIndexPath(indexPath);
+    titleField_ = firstSubviewOf<ui::TextField>(*cell);
+    return cell;
 }
 
 std::int64_t SessionSetupTableViewController::numberOfSectionsInTableView(ui::TableView&) { return 2; }
 
 std::optional<std::string> SessionSetupTableViewController::titleForHeaderInSection(ui::TableView&,
                                                                                     std::int64_t section) {
-    return section == 0 ? "Add title" : "Invite some friends";
+    if (section == 0) return "Add title";
+    // The friends' sentence, when there are none or they could not be read,
+    // stands in the header in place of its title.
+    return message_ ? message_ : "Invite some friends";
+}
+
+std::optional<double> SessionSetupTableViewController::heightForHeaderInSection(ui::TableView&, std::int64_t section) {
+    return section == kPeopleSection ? listMessageHeight(message_) : std::nullopt;
 }
 
 double SessionSetupTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
@@ -68,4 +107,17 @@ void SessionSetupTableViewController::didDeselectRowAtIndexPath(ui::TableView& t
     if (auto navigation = navigationController()) navigation->setToolbarHidden(true, true);
 }
 
-void SessionSetupTableViewController::prepareForSegue(const ui::StoryboardSegue&, const std::shared_ptr<ui::Object>&) {}
+void SessionSetupTableViewController::prepareForSegue(const ui::StoryboardSegue& segue,
+                                                      const std::shared_ptr<ui::Object>&) {
+    auto turn = std::dynamic_pointer_cast<WhiteboardViewController>(segue.destinationViewController());
+    if (!turn) return;
+    SocialSource::NewSketch sketch;
+    if (auto field = titleField_.lock()) sketch.title = field->text();
+    if (sketch.title.empty()) sketch.title = kUntitled;
+    if (auto toggle = publicSwitch_.lock()) sketch.isPublic = toggle->isOn();
+    for (const auto& chosen : tableView()->indexPathsForSelectedRows()) {
+        if (chosen.section == kPeopleSection && friends && chosen.row < static_cast<std::int64_t>(friends->size()))
+            sketch.invitees.push_back((*friends)[static_cast<std::size_t>(chosen.row)]);
+    }
+    turn->lineSink = SocialSource::current()->startSketch(sketch);
+}

@@ -5,9 +5,10 @@
 #include <limits>
 
 #include "platform/views/Button.h"
+#include "screens/SocialSource.h"
 
 std::string statisticsLine(const Sketch& sketch) {
-    return std::to_string(sketch.artists.size()) + " artists, " + std::to_string(sketch.lines) + " lines";
+    return std::to_string(sketch.artistCount()) + " artists, " + std::to_string(sketch.lines) + " lines";
 }
 
 void raiseUpvoteTitle(const std::shared_ptr<ui::Object>& sender) {
@@ -22,4 +23,14 @@ void raiseUpvoteTitle(const std::shared_ptr<ui::Object>& sender) {
     }
     if (count < std::numeric_limits<std::int64_t>::max()) ++count;
     button->setTitle(std::to_string(count), ui::ControlStateFlag::Normal);
+}
+
+void upvoteSketch(const std::shared_ptr<Sketch>& sketch, const std::shared_ptr<ui::Object>& sender) {
+    if (!sketch) return raiseUpvoteTitle(sender);
+    SocialSource::current()->upvote(sketch, [sketch, sender](std::optional<std::int64_t> upvotes) {
+        if (!upvotes) return raiseUpvoteTitle(sender);
+        sketch->upvotes = *upvotes;
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(sender))
+            button->setTitle(std::to_string(*upvotes), ui::ControlStateFlag::Normal);
+    });
 }

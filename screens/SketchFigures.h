@@ -20,3 +20,9 @@ std::string statisticsLine(const Sketch& sketch);
 // changes; the record keeps its upvotes. At the largest count the number
 // stays. A sender that is not a button changes nothing.
 void raiseUpvoteTitle(const std::shared_ptr<ui::Object>& sender);
+
+// What the sketch screens' "upvote:" does for `sketch` (null: a row whose
+// record is not known): the social source takes the upvote, and the tapped
+// button shows the count it answers, or, when it keeps no count (the sample
+// data) or there is no sketch, raiseUpvoteTitle raises the button's own.
+void upvoteSketch(const std::shared_ptr<Sketch>& sketch, const std::shared_ptr<ui::Object>& sender);

@@ -1,5 +1,6 @@
 #include "screens/SketchRow.h"
 
+#include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
@@ -31,7 +32,7 @@ void configureSketchRow(ui::TableViewCell& cell, const std::shared_ptr<Sketch>& 
     upvote->addTarget(upvoteTarget, "upvote:", ui::ControlEvent::TouchUpInside);
     upvote->setTitle(std::to_string(sketch->upvotes), ui::ControlStateFlag::Normal);
     part<ui::Button>(cell, kCommentTag)
-        ->setTitle(std::to_string(sketch->comments.size()), ui::ControlStateFlag::Normal);
+        ->setTitle(std::to_string(sketch->commentCount()), ui::ControlStateFlag::Normal);
     part<ui::Label>(cell, kStatisticsTag)->setText(statisticsLine(*sketch));
     part<ui::Label>(cell, kTitleTag)->setText(sketch->title);
 }
@@ -40,4 +41,14 @@ std::vector<ui::PrototypePart> sketchRowParts() {
     return {ui::prototypePart<ui::ImageView>(kPictureTag), ui::prototypePart<ui::Button>(kUpvoteTag),
             ui::prototypePart<ui::Button>(kCommentTag), ui::prototypePart<ui::Label>(kStatisticsTag),
             ui::prototypePart<ui::Label>(kTitleTag)};
+}
+
+std::shared_ptr<Sketch> sketchOfRow(ui::TableView& table, const std::shared_ptr<ui::Object>& sender,
+                                    const std::optional<std::vector<std::shared_ptr<Sketch>>>& sketches) {
+    const auto view = std::dynamic_pointer_cast<ui::View>(sender);
+    if (!view || !sketches) return nullptr;
+    const ui::Rect bounds = view->bounds();
+    const auto row = table.indexPathForRowAtPoint(view->convertPointToView({bounds.midX(), bounds.midY()}, &table));
+    if (!row || row->row < 0 || static_cast<std::size_t>(row->row) >= sketches->size()) return nullptr;
+    return (*sketches)[static_cast<std::size_t>(row->row)];
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace ui {
 class Object;
+class TableView;
 class TableViewCell;
 }  // namespace ui
 
@@ -24,3 +26,8 @@ void configureSketchRow(ui::TableViewCell& cell, const std::shared_ptr<Sketch>& 
 // The parts above, which a prototype of sketch rows must hold (a screen
 // dequeuing sketch rows declares them with the prototype).
 std::vector<ui::PrototypePart> sketchRowParts();
+
+// The record of the sketch row of `table` that holds `sender` (a view of
+// it, such as its upvote button); null when there is none.
+std::shared_ptr<Sketch> sketchOfRow(ui::TableView& table, const std::shared_ptr<ui::Object>& sender,
+                                    const std::optional<std::vector<std::shared_ptr<Sketch>>>& sketches);

@@ -34,7 +34,8 @@ bool isUnreserved(unsigned char byte) {
 }  // namespace
 
 AccountManager::AccountManager(std::string serverBaseAddress)
-    : loginUrl(serverBaseAddress + "/login/login"),
+    : serverBaseAddress(serverBaseAddress),
+      loginUrl(serverBaseAddress + "/login/login"),
       addSketchUrl(serverBaseAddress + "/data/add_sketch"),
       addLineUrl(serverBaseAddress + "/data/add_line"),
       syncLinesUrl(serverBaseAddress + "/data/get_lines") {}
@@ -81,16 +82,18 @@ std::string AccountManager::percentEncode(std::string_view bytes) {
 }
 
 void AccountManager::login(const std::string& username, const std::string& password) {
-    runInBackground(
-        [self = shared_from_this(), username, password] {
-            const std::string body =
-                "username=" + percentEncode(username) + "&password=" + percentEncode(password);
-            self->sendRequest(self->loginUrl, body, kLoginMessages,
-                              [&self](const nlohmann::ordered_json& reply, bool success) {
-                                  if (success) self->setUserId(loginUserId(reply));
-                              });
-        },
-        {});
+    runInBackground([self = shared_from_this(), username, password] { self->loginNow(username, password); }, {});
+}
+
+bool AccountManager::loginNow(const std::string& username, const std::string& password) {
+    const std::string body = "username=" + percentEncode(username) + "&password=" + percentEncode(password);
+    bool stored = false;
+    sendRequest(loginUrl, body, kLoginMessages, [&](const nlohmann::ordered_json& reply, bool success) {
+        if (!success) return;
+        setUserId(loginUserId(reply));
+        stored = userId().has_value();
+    });
+    return stored;
 }
 
 std::string AccountManager::widthText(double width) {

@@ -31,6 +31,8 @@ public:
     // Only affects a sharedInstance() not yet made.
     static void setServerBaseAddress(std::string serverBaseAddress);
 
+    // The address the URLs below start with.
+    const std::string serverBaseAddress;
     const std::string loginUrl;
     const std::string addSketchUrl;
     const std::string addLineUrl;
@@ -45,6 +47,12 @@ public:
     // loginUrl, prints the reply (or "Failed to login."), and on a reply
     // whose "result" is "Success" stores its "user_id" (absent included).
     void login(const std::string& username, const std::string& password);
+    // Worker only. What a queued login does, at once; answers whether it
+    // stored a user id.
+    bool loginNow(const std::string& username, const std::string& password);
+    // Worker only. The cookies of this manager's session, for other clients
+    // of the same server that act as the same user.
+    ui::SessionCookies& sessionCookies() { return cookies_; }
 
     // The sketch requests. Each is queued like a login and, on the worker,
     // POSTs its form body, prints the reply (or "Failed to create new

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/InitialsAvatar.h"
 #include "drawing/LineRenderer.h"
 #include "model/Artist.h"
 #include "model/Invite.h"
@@ -44,19 +45,13 @@ namespace fs = std::filesystem;
 // large to ship for a little more sharpness.
 constexpr double kSketchScale = 1;
 // Avatars are shown 100 by 100 points; at scale 2 that is 200 by 200 pixels.
-constexpr ui::Size kAvatarSize{100, 100};
+constexpr ui::Size kAvatarSize = kInitialsAvatarSize;
 constexpr double kAvatarScale = 2;
 // The check mark is looked up by the plain name "checkmark.png", which loads
 // at scale 1, so it is stored at its size in points.
 constexpr ui::Size kCheckMarkSize{40, 30};
 constexpr const char* kCheckMarkPath = "checkmark.png";
 
-// Avatar backgrounds, in the order the artists first appear in the data.
-const ui::Color kAvatarColors[] = {
-    {0.36, 0.61, 0.84, 1}, {0.93, 0.49, 0.45, 1}, {0.40, 0.73, 0.60, 1}, {0.96, 0.66, 0.28, 1},
-    {0.60, 0.49, 0.80, 1}, {0.30, 0.68, 0.76, 1}, {0.89, 0.45, 0.64, 1}, {0.53, 0.68, 0.33, 1},
-    {0.97, 0.55, 0.36, 1}, {0.42, 0.52, 0.80, 1}, {0.78, 0.53, 0.39, 1}, {0.33, 0.62, 0.53, 1},
-};
 
 enum class PictureKind { Sketch, Preview, Avatar, CheckMark };
 
@@ -104,35 +99,9 @@ SamplePicture drawSketch(const std::string& path, PictureKind kind, const Doodle
     return {path, kind, image, std::to_string(lineCount) + " lines", lineCount};
 }
 
-// The first character of a name (a whole UTF-8 sequence), upper-cased when
-// it is ASCII.
-std::string initialOf(const std::string& name) {
-    if (name.empty()) return {};
-    std::size_t length = 1;
-    while (length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) ++length;
-    std::string initial = name.substr(0, length);
-    if (initial[0] >= 'a' && initial[0] <= 'z') initial[0] = static_cast<char>(initial[0] - 'a' + 'A');
-    return initial;
-}
-
 SamplePicture drawAvatar(const std::string& path, const std::string& initials, const ui::Color& background,
                          const ui::Font& font) {
-    auto image = drawPicture(kAvatarSize, true, kAvatarScale, [&](ui::GraphicsContext& context) {
-        context.setFillColor(background);
-        context.fillRect({{0, 0}, kAvatarSize});
-        // A light hand-drawn swash behind the letters.
-        Line swash;
-        swash.color = ui::Color::whiteColor().colorWithAlphaComponent(0.25);
-        swash.width = 9;
-        for (int step = 0; step <= 24; ++step) {
-            const double t = step / 24.0;
-            swash.points.push_back({8 + 84 * t, 74 - 10 * t + 5 * std::sin(t * 6.5)});
-        }
-        strokeLine(context, swash);
-        context.drawText(initials, font, ui::Color::whiteColor(), {0, -2, kAvatarSize.width, kAvatarSize.height},
-                         ui::TextAlignment::Center, 1);
-    });
-    return {path, PictureKind::Avatar, image, initials};
+    return {path, PictureKind::Avatar, drawInitialsAvatar(initials, background, font, kAvatarScale), initials};
 }
 
 SamplePicture drawCheckMark() {
@@ -194,8 +163,8 @@ std::vector<SamplePicture> drawNamedPictures() {
     for (const std::string file : {"friends", "friends2"}) {
         for (const auto& artist : readRecords<Artist>(file)) {
             if (!named.insert(artist->iconUrl).second) continue;
-            const std::string initials = initialOf(artist->firstname) + initialOf(artist->lastname);
-            const auto& background = kAvatarColors[avatarCount++ % std::size(kAvatarColors)];
+            const std::string initials = initialsOf(artist->firstname, artist->lastname);
+            const auto background = initialsAvatarColor(avatarCount++);
             pictures.push_back(drawAvatar(artist->iconUrl, initials, background, initialsFont));
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -33,6 +35,10 @@ public:
 
     Color colorWithAlphaComponent(double alpha) const { return {red_, green_, blue_, alpha}; }
     std::string toString() const;
+    // Reads the text toString writes, "rgba(R, G, B, A)" with each component
+    // a decimal from 0 to 1 (spaces after the commas optional); absent for
+    // anything else.
+    static std::optional<Color> fromString(std::string_view text);
 
     friend bool operator==(const Color&, const Color&) = default;
 

@@ -21,8 +21,10 @@ struct ImageContext {
     bool opaque;
 };
 
+// Each thread its own: the worker draws pictures while the interface thread
+// renders views.
 std::vector<ImageContext>& contextStack() {
-    static std::vector<ImageContext> stack;
+    thread_local std::vector<ImageContext> stack;
     return stack;
 }
 }  // namespace

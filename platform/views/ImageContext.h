@@ -9,12 +9,13 @@ namespace ui {
 class GraphicsContext;
 class Image;
 
-// Drawing into a new picture, on the interface thread:
+// Drawing into a new picture (each thread has its own stack of them):
 //   GraphicsBeginImageContextWithOptions(size, opaque, 0);
 //   view->layer().renderInContext(*GraphicsGetCurrentContext());
 //   auto image = GraphicsGetImageFromCurrentImageContext();
 //   GraphicsEndImageContext();
-// `size` is in points; scale 0 means the screen's scale. An opaque context
+// `size` is in points; scale 0 means the screen's scale, which only the
+// interface thread may ask for. An opaque context
 // starts black and yields a picture without alpha; otherwise it starts clear.
 void GraphicsBeginImageContextWithOptions(Size size, bool opaque, double scale);
 // The innermost image context's drawing context (user space in points), or

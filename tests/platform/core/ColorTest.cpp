@@ -1,5 +1,6 @@
 #include "platform/core/Color.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,17 @@ TEST(Color, TextFormHasFourComponentsOfAtMostThreeDecimals) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.color.toString(), c.expected);
     }
+}
+
+// A line's colour comes back from the sketch server in that text form.
+TEST(Color, TheTextFormReadsBackAndNothingElseDoes) {
+    for (const Color& color : {Color::blackColor(), Color(1, 0.5, 0.25, 1), Color(0.1, 0.2, 0.3, 0.4)})
+        EXPECT_EQ(Color::fromString(color.toString()), color) << color.toString();
+    EXPECT_EQ(Color::fromString("rgba(0.667,0.667,0.667,1)"), Color(0.667, 0.667, 0.667, 1));
+    for (const char* text : {"", "rgba()", "rgba(0, 0, 0)", "rgba(0, 0, 0, 1, 1)", "rgba(0, 0, 0, 2)",
+                             "rgba(-0.5, 0, 0, 1)", "rgba(0, 0, 0, 1) ", "rgb(0, 0, 0, 1)", "rgba(nan, 0, 0, 1)",
+                             "rgba(0 , 0, 0, 1)", "rgba(1e0, 0, 0, 1)"})
+        EXPECT_EQ(Color::fromString(text), std::nullopt) << text;
 }
 
 }  // namespace
