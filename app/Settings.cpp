@@ -139,6 +139,19 @@ ConfigRead readConfigFile(const std::string& path) {
     return read;
 }
 
+// The file's words for on and off.
+std::optional<bool> parseSwitch(std::string_view value) {
+    if (value == "true" || value == "yes" || value == "1") return true;
+    if (value == "false" || value == "no" || value == "0") return false;
+    return std::nullopt;
+}
+
+// `, not "VALUE"` when the value looks like a word, for a message; anything
+// else might be a secret typed on the wrong line.
+std::string shownValue(std::string_view value) {
+    return isPlainWord(value) ? ", not \"" + std::string(value) + "\"" : "";
+}
+
 void parseConfig(const std::string& path, std::string_view contents, Settings& settings,
                  std::vector<std::string>& errors) {
     if (contents.starts_with("\xEF\xBB\xBF")) contents.remove_prefix(3);
@@ -164,10 +177,18 @@ void parseConfig(const std::string& path, std::string_view contents, Settings& s
             if (value) settings.username = std::move(value);
         } else if (key == "password") {
             if (value) settings.password = std::move(value);
+        } else if (key == "shared") {
+            if (!value) continue;
+            const std::optional<bool> on = parseSwitch(*value);
+            if (!on) {
+                errors.push_back(where + "shared must be true or false (or yes, no, 1, 0)" + shownValue(*value) +
+                                 "; taken as false");
+            }
+            settings.shared = on.value_or(false);
         } else {
             const std::string named = isPlainWord(key) ? " \"" + std::string(key) + "\"" : "";
             errors.push_back(where + "unknown key" + named +
-                             " (expected server, username or password); line skipped");
+                             " (expected server, username, password or shared); line skipped");
         }
     }
 }
@@ -230,6 +251,10 @@ bool Settings::canLogin() const {
     return server && username && password;
 }
 
+bool Settings::sharedModeOn(const Settings& settings, const ui::ApplicationOptions& options) {
+    return settings.shared || options.shared;
+}
+
 std::optional<std::string> processEnvironment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     if (!value) return std::nullopt;
@@ -259,6 +284,13 @@ SettingsLoad loadSettings(std::optional<std::string> configPath, const Environme
     if (auto value = nonEmpty(environment("TENLINES_SERVER"))) settings.server = std::move(value);
     if (auto value = nonEmpty(environment("TENLINES_USERNAME"))) settings.username = std::move(value);
     if (auto value = nonEmpty(environment("TENLINES_PASSWORD"))) settings.password = std::move(value);
+    if (auto value = nonEmpty(environment("TENLINES_SHARED"))) {
+        if (*value == "1" || *value == "0") {
+            settings.shared = *value == "1";
+        } else {
+            load.errors.push_back("TENLINES_SHARED must be 1 or 0" + shownValue(*value) + "; ignored");
+        }
+    }
 
     // A bad address gets its own line and is not reported as missing too.
     bool serverInvalid = false;

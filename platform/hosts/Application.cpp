@@ -30,7 +30,7 @@ namespace ui {
 namespace {
 constexpr const char* kUsage =
     "usage: tenlines [--headless --script FILE|-] [--out DIR] [--resources DIR] [--scale S] [--size WxH] "
-    "[--config FILE] [--frame-stats]";
+    "[--config FILE] [--shared] [--frame-stats]";
 
 std::shared_ptr<Application>& sharedSlot() {
     static std::shared_ptr<Application> application;
@@ -53,8 +53,9 @@ std::optional<Size> parseSize(const std::string& text) {
     }
 }
 
-// Returns -1 when the program should go on, else the exit status.
-int parseOptions(int argc, char** argv, ApplicationOptions& options) {
+}  // namespace
+
+int parseApplicationOptions(int argc, char** argv, ApplicationOptions& options) {
     CLI::App cli("Tenlines: collaborative sketching. Opens a phone-sized window, or runs a script headless.",
                  "tenlines");
     std::string size = "375x667";
@@ -70,10 +71,13 @@ int parseOptions(int argc, char** argv, ApplicationOptions& options) {
                  "In the window: print the frame count and finger-move-to-window times on exit");
     cli.add_option("--config", config, "Settings file (default: $XDG_CONFIG_HOME/tenlines/config)")
         ->option_text("FILE");
+    cli.add_flag("--shared", options.shared,
+                 "Shared mode: the feed, sketches, session setup, invites and profile come from the sketch server, "
+                 "and the turn's lines are sent to it (also on with shared = true or TENLINES_SHARED=1)");
     cli.footer(
         "Settings: server, username and password, as \"key = value\" lines in the settings file,\n"
         "overridden by the environment variables TENLINES_SERVER, TENLINES_USERNAME and TENLINES_PASSWORD.\n"
-        "Without them Tenlines starts without logging in.");
+        "Without them Tenlines starts without logging in. Shared mode needs all three.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -102,6 +106,7 @@ int parseOptions(int argc, char** argv, ApplicationOptions& options) {
     return -1;
 }
 
+namespace {
 std::optional<std::string> readScript(const std::string& source) {
     std::ostringstream text;
     if (source == "-") {
@@ -126,7 +131,7 @@ void Application::setShared(std::shared_ptr<Application> application) { sharedSl
 int ApplicationMain(int argc, char** argv, const std::optional<std::string>& principalClassName,
                     const std::string& delegateClassName) {
     ApplicationOptions options;
-    if (int status = parseOptions(argc, argv, options); status >= 0) return status;
+    if (int status = parseApplicationOptions(argc, argv, options); status >= 0) return status;
 
     // A headless script is read and checked before anything starts.
     std::optional<Script> script;

@@ -43,6 +43,7 @@ struct ApplicationOptions {
     Size size{375, 667};
     std::optional<std::filesystem::path> configFile;
     bool frameStats = false;            // window: print frame timing at exit
+    bool shared = false;                // shared mode: the screens and turns run against the server
 };
 
 class Application : public Responder {
@@ -62,6 +63,11 @@ private:
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationOptions options_;
 };
+
+// Parses the command line into `options`. Returns -1 when the program should
+// go on, else the exit status, the help or the problem (with the usage line)
+// having been printed.
+int parseApplicationOptions(int argc, char** argv, ApplicationOptions& options);
 
 // Parses the command line, makes the application object (of
 // `principalClassName`, or Application) and its delegate, loads the template

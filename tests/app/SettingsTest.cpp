@@ -284,6 +284,154 @@ TEST(Settings, MissingSettingsAreNamedWithHowToSetThem) {
     EXPECT_FALSE(contains(message, "TENLINES_USERNAME")) << message;
 }
 
+TEST(Settings, SharedModeIsOffByDefault) {
+    test::ScratchDirectory dir;
+    const auto path = dir.write("config", "server = http://h\nusername = ann\npassword = pw\n");
+    const Environment noFile = {{"HOME", dir.path().string()}};
+    for (const auto& load :
+         {loadSettings(path, lookupIn(kNoEnvironment)), loadSettings(std::nullopt, lookupIn(noFile))}) {
+        EXPECT_FALSE(load.settings.shared);
+        EXPECT_FALSE(Settings::sharedModeOn(load.settings, ui::ApplicationOptions{}));
+    }
+    EXPECT_FALSE(ui::ApplicationOptions{}.shared);
+}
+
+TEST(Settings, SharedKeyTakesTrueOrFalseAndAnythingElseIsAnErrorThatLeavesItOff) {
+    struct Case {
+        std::string lines;
+        bool shared;
+        std::string error;  // empty: none; else the message after "FILE:LINE: "
+    };
+    const std::string expected = "shared must be true or false (or yes, no, 1, 0)";
+    const Case cases[] = {
+        {"shared = true\n", true, ""},
+        {"shared=yes\n", true, ""},
+        {"shared = 1\n", true, ""},
+        {"shared = false\n", false, ""},
+        {"shared = no\n", false, ""},
+        {"shared = 0\n", false, ""},
+        {"shared =\n", false, ""},
+        {"shared = true\nshared =\n", true, ""},
+        {"shared = true\nshared = false\n", false, ""},
+        {"shared = True\n", false, expected + ", not \"True\"; taken as false"},
+        {"shared = on\n", false, expected + ", not \"on\"; taken as false"},
+        {"shared = 2\n", false, expected + ", not \"2\"; taken as false"},
+        {"shared = true\nshared = ture\n", false, expected + ", not \"ture\"; taken as false"},
+        {"shared = t r u e\n", false, expected + "; taken as false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        test::ScratchDirectory dir;
+        const auto path = dir.write("config", "server = http://h\nusername = ann\npassword = pw\n" + c.lines);
+        const auto load = loadSettings(path, lookupIn(kNoEnvironment));
+        EXPECT_EQ(load.settings.shared, c.shared);
+        EXPECT_TRUE(load.settings.canLogin());
+        if (c.error.empty()) {
+            EXPECT_TRUE(load.errors.empty()) << load.errors.front();
+        } else {
+            const auto lastLine = std::count(c.lines.begin(), c.lines.end(), '\n') + 3;
+            EXPECT_EQ(load.errors, std::vector<std::string>{path.string() + ":" + std::to_string(lastLine) + ": " +
+                                                            c.error});
+        }
+    }
+}
+
+TEST(Settings, UnknownKeyMessageListsSharedAmongTheKeys) {
+    test::ScratchDirectory dir;
+    const auto path = dir.write("config", "server = http://h\nusername = ann\npassword = pw\nshare = true\n");
+    const auto load = loadSettings(path, lookupIn(kNoEnvironment));
+    EXPECT_FALSE(load.settings.shared);
+    EXPECT_EQ(load.errors, std::vector<std::string>{path.string() + ":4: unknown key \"share\" (expected server, "
+                                                    "username, password or shared); line skipped"});
+}
+
+TEST(Settings, TenlinesSharedOverridesTheFileAndOtherValuesAreIgnoredWithAnError) {
+    struct Case {
+        std::optional<std::string> fileValue;  // the file's shared line, if any
+        std::optional<std::string> variable;   // TENLINES_SHARED, if set
+        bool shared;
+        std::string error;
+    };
+    const Case cases[] = {
+        {std::nullopt, "1", true, ""},
+        {"false", "1", true, ""},
+        {"true", "0", false, ""},
+        {"yes", "0", false, ""},
+        {"true", "", true, ""},
+        {std::nullopt, "", false, ""},
+        {"true", std::nullopt, true, ""},
+        {std::nullopt, "true", false, "TENLINES_SHARED must be 1 or 0, not \"true\"; ignored"},
+        {"true", "no", true, "TENLINES_SHARED must be 1 or 0, not \"no\"; ignored"},
+        {"false", "01", false, "TENLINES_SHARED must be 1 or 0, not \"01\"; ignored"},
+        {"true", " 0", true, "TENLINES_SHARED must be 1 or 0; ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileValue.value_or("(no line)") + " / " + c.variable.value_or("(unset)"));
+        test::ScratchDirectory dir;
+        const auto path = dir.write("config", "server = http://h\nusername = ann\npassword = pw\n" +
+                                                  (c.fileValue ? "shared = " + *c.fileValue + "\n" : ""));
+        Environment environment;
+        if (c.variable) environment["TENLINES_SHARED"] = *c.variable;
+        const auto load = loadSettings(path, lookupIn(environment));
+        EXPECT_EQ(load.settings.shared, c.shared);
+        EXPECT_EQ(load.errors, c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+    }
+}
+
+// Shared mode does not make up for missing account settings: the usual line
+// names what is missing.
+TEST(Settings, SharedModeWithoutTheAccountNamesTheMissingSettings) {
+    test::ScratchDirectory dir;
+    const auto path = dir.write("config", "username = ann\nshared = true\n");
+    struct Case {
+        const char* name;
+        std::optional<std::string> path;
+        Environment environment;
+        std::string missing;
+    };
+    const Case cases[] = {
+        {"from the file", path.string(), {}, "server, password"},
+        {"from the environment", std::nullopt, {{"HOME", (dir.path() / "empty").string()}, {"TENLINES_SHARED", "1"}},
+         "server, username, password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto load = loadSettings(c.path, lookupIn(c.environment));
+        EXPECT_TRUE(load.settings.shared);
+        EXPECT_FALSE(load.settings.canLogin());
+        ASSERT_EQ(load.errors.size(), 1u);
+        EXPECT_TRUE(load.errors[0].starts_with("missing settings: " + c.missing + ";")) << load.errors[0];
+    }
+}
+
+TEST(Settings, SharedModeIsOnWhenTheSettingsOrTheOptionSaySo) {
+    struct Case {
+        bool setting, option, on;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << ", option " << c.option);
+        Settings settings;
+        settings.shared = c.setting;
+        ui::ApplicationOptions options;
+        options.shared = c.option;
+        EXPECT_EQ(Settings::sharedModeOn(settings, options), c.on);
+    }
+}
+
+TEST(Settings, SharedValueThatIsNoWordIsNotShown) {
+    test::ScratchDirectory dir;
+    const auto path =
+        dir.write("config", "shared = " + kPassword + "\nserver = http://h\nusername = a\npassword = b\n");
+    const auto load = loadSettings(path, lookupIn({{"TENLINES_SHARED", kPassword}}));
+    ASSERT_EQ(load.errors.size(), 2u);
+    for (const auto& message : load.errors) {
+        EXPECT_FALSE(contains(message, "unique-secret")) << message;
+        EXPECT_TRUE(contains(message, "shared") || contains(message, "TENLINES_SHARED")) << message;
+    }
+    EXPECT_FALSE(load.settings.shared);
+}
+
 TEST(Settings, ConfigOpenToOthersGivesAChmodWarning) {
     struct Case {
         mode_t mode;

@@ -1,5 +1,6 @@
 // Runs the built program headless, as a script author would, and checks what
 // it writes and how it exits.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -175,6 +176,25 @@ TEST_F(HeadlessRunnerTest, HelpListsTheOptions) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     for (const std::string option : {"--headless", "--script", "--out", "--resources", "--scale", "--size", "--help"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option << " missing from:\n" << result.out;
+}
+
+TEST_F(HeadlessRunnerTest, SharedIsInTheHelpAndStillNamesMissingSettings) {
+    auto help = runWith({"--help"});
+    EXPECT_EQ(help.exitStatus, 0) << help.err;
+    const auto line = help.out.find("--shared");
+    ASSERT_NE(line, std::string::npos) << help.out;
+    const std::string text = help.out.substr(line, help.out.find("--", line + 2) - line);
+    EXPECT_NE(text.find("sketch server"), std::string::npos) << text;
+    EXPECT_NE(text.find("TENLINES_SHARED=1"), std::string::npos) << text;
+
+    // Shared mode without an account: the one line that says what is missing,
+    // and the start screen as without it.
+    auto result = run("screenshot start\n", {"--shared"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("tenlines: missing settings: server, username, password;"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_TRUE(screenshot("start"));
 }
 
 TEST_F(HeadlessRunnerTest, TapTextFindsShownTextOnly) {
