@@ -50,6 +50,10 @@ std::shared_ptr<ui::View> FeedTableViewController::viewForHeaderInSection(ui::Ta
 
 void FeedTableViewController::viewWillAppear(bool) {
     if (auto navigation = navigationController()) navigation->setToolbarHidden(true, true);
+    // Shared sketches change while the person is away: a turn just taken,
+    // others' turns and comments.
+    if (appearedBefore_ && SocialSource::current()->isShared()) readFeed(false);
+    appearedBefore_ = true;
 }
 
 std::int64_t FeedTableViewController::numberOfSectionsInTableView(ui::TableView&) { return 1; }

@@ -33,7 +33,8 @@ public:
     virtual void refreshFeed(const std::shared_ptr<ui::Object>& sender);
     // Upvotes the tapped row's sketch (see upvoteSketchRow).
     virtual void upvote(const std::shared_ptr<ui::Object>& sender);
-    // Hides the navigation toolbar, animated.
+    // Hides the navigation toolbar, animated. Coming back to a feed of
+    // shared sketches reads it again.
     void viewWillAppear(bool animated) override;
 
     std::int64_t numberOfSectionsInTableView(ui::TableView& table) override;
@@ -53,4 +54,5 @@ private:
     void readFeed(bool again);
 
     std::optional<std::string> message_;
+    bool appearedBefore_ = false;
 };

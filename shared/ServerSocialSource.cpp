@@ -298,5 +298,9 @@ void ServerSocialSource::continueSketch(const std::shared_ptr<Sketch>& sketch,
 }
 
 std::optional<SocialSource::Person> ServerSocialSource::ownProfile() {
-    return Person{userName_, "Drawing on " + serverAddress_, avatarOf(userName_)};
+    // The server's host, without any user name and password the address holds.
+    std::string host = serverAddress_.substr(serverAddress_.find("://") + 3);
+    host = host.substr(0, host.find('/'));
+    host = host.substr(host.rfind('@') + 1);
+    return Person{userName_, "Drawing on " + host, avatarOf(userName_)};
 }
