@@ -10,8 +10,9 @@ namespace {
 
 constexpr auto kPatience = std::chrono::seconds(30);
 
-std::vector<std::string> serverArguments(const std::filesystem::path& database, const std::vector<std::string>& more) {
-    std::vector<std::string> arguments{"--port", "0", "--db", database.string()};
+std::vector<std::string> serverArguments(const std::filesystem::path& database, const std::vector<std::string>& more,
+                                         int port) {
+    std::vector<std::string> arguments{"--port", std::to_string(port), "--db", database.string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
@@ -19,8 +20,8 @@ std::vector<std::string> serverArguments(const std::filesystem::path& database, 
 }  // namespace
 
 SketchServerProcess::SketchServerProcess(const std::filesystem::path& database,
-                                         const std::vector<std::string>& arguments)
-    : process_(TENLINES_SERVER_BINARY, serverArguments(database, arguments)) {
+                                         const std::vector<std::string>& arguments, int port)
+    : process_(TENLINES_SERVER_BINARY, serverArguments(database, arguments, port)) {
     static const std::string kAnnouncement = "listening on ";
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (true) {

@@ -21,11 +21,12 @@ namespace test {
 // It is stopped with SIGTERM (then SIGKILL) when this goes, if still running.
 class SketchServerProcess {
 public:
-    // Starts it with `--port 0 --db database` and `arguments` after them,
-    // and waits (up to 30 s) for its "listening on" line. Throws
-    // std::runtime_error, with what it wrote on standard error, when it ends
-    // or stays silent instead.
-    explicit SketchServerProcess(const std::filesystem::path& database, const std::vector<std::string>& arguments = {});
+    // Starts it with `--port PORT --db database` and `arguments` after them
+    // (port 0: a free one), and waits (up to 30 s) for its "listening on"
+    // line. Throws std::runtime_error, with what it wrote on standard error,
+    // when it ends or stays silent instead.
+    explicit SketchServerProcess(const std::filesystem::path& database, const std::vector<std::string>& arguments = {},
+                                 int port = 0);
 
     // As announced, such as "http://127.0.0.1:40123"; httplib::Client takes it.
     const std::string& baseAddress() const { return baseAddress_; }
