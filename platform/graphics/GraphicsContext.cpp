@@ -92,8 +92,10 @@ struct ScaledImage {
 };
 constexpr std::size_t kScaledImageCacheSize = 32;
 
+// Each thread its own, as every scratch surface here: the worker draws
+// pictures while the interface thread paints.
 cairo_surface_t* scaledImageSurface(const Image& image, int width, int height) {
-    static std::vector<ScaledImage> cache;
+    thread_local std::vector<ScaledImage> cache;
     for (std::size_t i = 0; i < cache.size(); ++i) {
         if (cache[i].image.get() == &image && cache[i].width == width && cache[i].height == height) {
             std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
@@ -303,7 +305,9 @@ void GraphicsContext::drawInTiles(const Rect& area,
     const double bottom = std::min(std::max(areaTop, areaBottom), clipBottom);
     if (left >= right || top >= bottom) return;
 
-    static cairo_surface_t* const scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTileSize, kTileSize);
+    thread_local const std::unique_ptr<cairo_surface_t, SurfaceRelease> tile(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTileSize, kTileSize));
+    cairo_surface_t* const scratch = tile.get();
     const TileSpan columns = tilesCovering(std::min(areaLeft, areaRight), left, right);
     const TileSpan rows = tilesCovering(std::min(areaTop, areaBottom), top, bottom);
     cairo_matrix_t deviceToUser = userToDevice;
@@ -350,8 +354,9 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
 }
 
 Size GraphicsContext::sizeOfText(const std::string& text, const Font& font, double maxWidth, int numberOfLines) {
-    static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
+    thread_local const std::unique_ptr<cairo_surface_t, SurfaceRelease> scratch(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    cairo_t* cr = cairo_create(scratch.get());
     PangoLayout* layout = createLayout(cr, text, font, maxWidth, numberOfLines, TextAlignment::Left);
     Size size = layoutSize(layout);
     g_object_unref(layout);
