@@ -187,13 +187,16 @@ TEST_F(HeadlessRunnerTest, SharedIsInTheHelpAndStillNamesMissingSettings) {
     EXPECT_NE(text.find("sketch server"), std::string::npos) << text;
     EXPECT_NE(text.find("TENLINES_SHARED=1"), std::string::npos) << text;
 
-    // Shared mode without an account: the one line that says what is missing,
-    // and the start screen as without it.
+    // Shared mode without an account: the line that says what is missing, one
+    // that says the samples show instead, and the start screen as without it.
     auto result = run("screenshot start\n", {"--shared"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.err.find("tenlines: missing settings: server, username, password;"), std::string::npos)
         << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("\ntenlines: shared mode needs an account on a sketch server; showing the samples\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
     EXPECT_TRUE(screenshot("start"));
 }
 
