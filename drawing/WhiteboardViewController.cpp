@@ -5,6 +5,7 @@
 
 #include "drawing/ColorPickerViewController.h"
 #include "drawing/LineWidthPickerViewController.h"
+#include "drawing/TurnResultScreen.h"
 #include "drawing/TurnLineSink.h"
 #include "drawing/WhiteboardView.h"
 #include "platform/controllers/AlertController.h"
@@ -14,7 +15,6 @@
 #include "platform/views/Button.h"
 #include "platform/views/ImageContext.h"
 #include "platform/views/Label.h"
-#include "screens/FinishedSketchViewController.h"
 
 // The template load refuses any other root view (rootViewProblem).
 WhiteboardView& WhiteboardViewController::canvas() { return static_cast<WhiteboardView&>(*view()); }
@@ -127,13 +127,13 @@ void WhiteboardViewController::finishTurn() {
     // Confirmed, every line is final.
     handOnLines(canvas().lines().size());
     if (lineSink) lineSink->turnConfirmed();
-    auto finishedScreen = std::dynamic_pointer_cast<FinishedSketchViewController>(
-        storyboard()->instantiateViewControllerWithIdentifier(kFinishedScene));
+    // The template load made sure the scene's controller is one.
+    auto finishedScreen = storyboard()->instantiateViewControllerWithIdentifier(kFinishedScene);
     const auto root = view();
     ui::GraphicsBeginImageContextWithOptions(root->frame().size, true, 0);
     root->layer().renderInContext(*ui::GraphicsGetCurrentContext());
-    finishedScreen->image = ui::GraphicsGetImageFromCurrentImageContext();
+    auto picture = ui::GraphicsGetImageFromCurrentImageContext();
     ui::GraphicsEndImageContext();
-    finishedScreen->lineSink = lineSink;
+    std::dynamic_pointer_cast<TurnResultScreen>(finishedScreen)->takeTurnResult(std::move(picture), lineSink);
     navigationController()->pushViewController(finishedScreen, true);
 }

@@ -11,6 +11,12 @@
 #include "screens/ListMessage.h"
 #include "screens/RowStyles.h"
 
+void FinishedSketchViewController::takeTurnResult(std::shared_ptr<const ui::Image> picture,
+                                                  std::shared_ptr<TurnLineSink> lines) {
+    image = std::move(picture);
+    lineSink = std::move(lines);
+}
+
 void FinishedSketchViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
     auto picture = imageView.lock();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "drawing/TurnResultScreen.h"
 #include "model/Artist.h"
 #include "screens/FriendPickerTableViewController.h"
 #include "platform/graphics/Image.h"
@@ -21,7 +22,7 @@ class TurnLineSink;
 // When the turn's lines go somewhere (shared mode), a sentence above the
 // title row says where they stand, kept up to date, and leaving while some
 // are not sent asks first, saying so.
-class FinishedSketchViewController : public FriendPickerTableViewController {
+class FinishedSketchViewController : public FriendPickerTableViewController, public TurnResultScreen {
 public:
     using FriendPickerTableViewController::FriendPickerTableViewController;
 
@@ -33,6 +34,8 @@ public:
     // The turn's sink in shared mode, set with the image; null otherwise.
     std::shared_ptr<TurnLineSink> lineSink;
 
+    // Sets `image` and `lineSink`.
+    void takeTurnResult(std::shared_ptr<const ui::Image> picture, std::shared_ptr<TurnLineSink> lines) override;
     void viewDidLoad() override;
     // Pops the navigation stack to its first screen; nothing outside one.
     // With lines not sent yet, an alert says so first and lets the player
