@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(SharedModeEndToEnd, TwoPeopleTakeTurnsOnOneSketchThroughTheServer) {
-    // Ann: "Harbour" for bob, three lines kept and a fourth taken back.
+    // Ann: "Harbour", public, for bob; three lines kept and a fourth taken back.
     auto run = runAs("ann", "1-ann.script", true);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_TRUE(shows(textsOf("shared-05-finished"), "All 3 lines sent."));
@@ -112,6 +112,7 @@ TEST_F(SharedModeEndToEnd, TwoPeopleTakeTurnsOnOneSketchThroughTheServer) {
     EXPECT_TRUE(shows(feed, "Harbour"));
     EXPECT_TRUE(shows(feed, "1 artists, 3 lines"));
     EXPECT_TRUE(shows(textsOf("shared-08-invites"), "ann invited you!"));
+    EXPECT_TRUE(shows(textsOf("shared-09-public-invites"), "Created by ann"));
     const auto both = linesOnServer(1);
     ASSERT_EQ(both.size(), 5u);
     EXPECT_EQ(both[3]["author_id"], 2);
@@ -120,10 +121,10 @@ TEST_F(SharedModeEndToEnd, TwoPeopleTakeTurnsOnOneSketchThroughTheServer) {
     // Ann again, in a new run: both turns, bob's upvote and his comment.
     run = runAs("ann", "3-ann.script", true);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const auto after = textsOf("shared-15-feed");
+    const auto after = textsOf("shared-16-feed");
     EXPECT_TRUE(shows(after, "Harbour"));
     EXPECT_TRUE(shows(after, "2 artists, 5 lines"));
-    const auto detail = textsOf("shared-16-detail");
+    const auto detail = textsOf("shared-17-detail");
     EXPECT_TRUE(shows(detail, "bob"));
     EXPECT_TRUE(shows(detail, "Lovely boats!"));
     EXPECT_TRUE(shows(detail, "Take a turn"));
