@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/TurnLineSink.h"
 #include "model/Artist.h"
+#include "platform/controllers/AlertController.h"
 #include "platform/controllers/KeyboardManager.h"
 #include "platform/controllers/NavigationController.h"
 #include "platform/graphics/Font.h"
@@ -336,6 +338,91 @@ TEST_F(FinishedSketchTest, HomeOutsideANavigationStackDoesNothing) {
     ASSERT_TRUE(ToolkitEnvironment::settle());
     EXPECT_EQ(window->rootViewController(), alone);
     EXPECT_TRUE(alone->view()->window());
+}
+
+// A sink whose lines stand where the test says.
+class ScriptedSink : public TurnLineSink {
+public:
+    void lineFinal(const std::shared_ptr<const Line>&) override {}
+    void turnConfirmed() override {}
+    std::optional<std::string> progress() const override { return sentence; }
+    std::size_t linesUnsent() const override { return unsent; }
+    void setProgressHandler(std::function<void()> handler) override { changed = std::move(handler); }
+
+    std::string sentence = "Sending 2 lines…";
+    std::size_t unsent = 2;
+    std::function<void()> changed;
+};
+
+class FinishedSharedTurnTest : public FinishedSketchTest {
+protected:
+    void SetUp() override {
+        FinishedSketchTest::SetUp();
+        navigation_->popViewControllerAnimated(false);
+        finished_ = makeScreen();
+        finished_->takeTurnResult(solidPicture(0xff336699u), sink_);
+        navigation_->pushViewController(finished_, false);
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        table_ = finished_->tableView();
+    }
+    std::shared_ptr<ui::Label> progressLabel() const {
+        return std::dynamic_pointer_cast<ui::Label>(finished_->viewForHeaderInSection(*table_, 0));
+    }
+    void tapHome() {
+        table_->setContentOffset({0, 0}, false);
+        ToolkitEnvironment::settle();
+        ToolkitEnvironment::tap(*finished_->homeButton.lock());
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+    }
+
+    std::shared_ptr<ScriptedSink> sink_ = std::make_shared<ScriptedSink>();
+};
+
+TEST_F(FinishedSharedTurnTest, TheSentenceOnTheLinesStandsAboveTheTitleAndFollowsTheSink) {
+    auto label = progressLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Sending 2 lines…");
+    sink_->sentence = "All 2 lines sent.";
+    ASSERT_TRUE(sink_->changed);
+    sink_->changed();
+    EXPECT_EQ(progressLabel()->text(), "All 2 lines sent.");
+    // The buddies' section keeps its own header.
+    EXPECT_NE(std::dynamic_pointer_cast<ui::Label>(finished_->viewForHeaderInSection(*table_, 1)), nullptr);
+}
+
+TEST_F(FinishedSharedTurnTest, GoingHomeWithLinesUnsentAsksFirstAndStayStays) {
+    tapHome();
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(navigation_->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Not all sent");
+    EXPECT_EQ(alert->message(),
+              "2 lines are not on the sketch server yet. Tenlines sends them as soon as it answers, while it runs; "
+              "quitting now loses them.");
+    const auto choose = [&](const std::string& title) {
+        for (const auto& button : alert->actionButtons())
+            if (button->currentTitle() == title) ToolkitEnvironment::tap(*button);
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+    };
+    choose("Stay");
+    EXPECT_EQ(navigation_->topViewController(), finished_);
+    tapHome();
+    alert = std::dynamic_pointer_cast<ui::AlertController>(navigation_->presentedViewController());
+    ASSERT_TRUE(alert);
+    choose("Go home");
+    EXPECT_EQ(navigation_->topViewController(), first_);
+}
+
+TEST_F(FinishedSharedTurnTest, GoingHomeWithEveryLineSentAsksNothing) {
+    sink_->unsent = 0;
+    tapHome();
+    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_EQ(navigation_->topViewController(), first_);
+}
+
+TEST_F(FinishedSketchTest, WithoutASinkThereIsNoSentenceAboveTheTitle) {
+    auto header = std::dynamic_pointer_cast<ui::Label>(finished_->viewForHeaderInSection(*table_, 0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(), "Update title");
 }
 
 }  // namespace
