@@ -8,8 +8,8 @@
 #include "platform/graphics/Image.h"
 #include "platform/views/ImageContext.h"
 
-std::shared_ptr<const ui::Image> drawLinePicture(const std::vector<std::shared_ptr<const Line>>& lines,
-                                                 ui::Size canvas, double scale) {
+std::shared_ptr<const ui::Image> drawLinePicture(const std::vector<std::shared_ptr<const Line>>& lines, ui::Size canvas,
+                                                 double scale) {
     ui::GraphicsBeginImageContextWithOptions(canvas, true, scale);
     ui::GraphicsContext& context = *ui::GraphicsGetCurrentContext();
     const ui::Rect whole{{0, 0}, canvas};

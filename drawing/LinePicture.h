@@ -14,5 +14,5 @@ class Line;
 // them: on white, oldest first, each stroked piece by piece and tile by tile
 // as the canvas strokes its settled lines, so it has the canvas's very
 // pixels. `scale` is pixels per point. Any thread may draw one.
-std::shared_ptr<const ui::Image> drawLinePicture(const std::vector<std::shared_ptr<const Line>>& lines,
-                                                 ui::Size canvas, double scale);
+std::shared_ptr<const ui::Image> drawLinePicture(const std::vector<std::shared_ptr<const Line>>& lines, ui::Size canvas,
+                                                 double scale);

@@ -1,6 +1,5 @@
 #include "model/SharedSketch.h"
 
-
 #include "model/JsonRecordReader.h"
 
 std::int64_t SharedSketch::commentCount() const {

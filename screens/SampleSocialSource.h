@@ -17,9 +17,9 @@ public:
     void readOwnSketches(ListDone<Sketch> done) override;
     void readComments(const std::shared_ptr<Sketch>& sketch,
                       std::function<void(std::optional<std::string> problem)> done) override;
-    void addComment(const std::shared_ptr<Sketch>& sketch, const std::string& text,
-                    std::function<void(std::shared_ptr<Comment> added, std::optional<std::string> problem)> done)
-        override;
+    void addComment(
+        const std::shared_ptr<Sketch>& sketch, const std::string& text,
+        std::function<void(std::shared_ptr<Comment> added, std::optional<std::string> problem)> done) override;
     void upvote(const std::shared_ptr<Sketch>& sketch,
                 std::function<void(std::optional<std::int64_t> upvotes)> done) override;
     void sketchOfInvite(const std::shared_ptr<Invite>& invite,

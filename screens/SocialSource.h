@@ -61,9 +61,9 @@ public:
                               std::function<void(std::optional<std::string> problem)> done) = 0;
     // Adds a comment to the sketch and hands it to `done`; null when it was
     // not taken (a sentence says why).
-    virtual void addComment(const std::shared_ptr<Sketch>& sketch, const std::string& text,
-                            std::function<void(std::shared_ptr<Comment> added, std::optional<std::string> problem)>
-                                done) = 0;
+    virtual void addComment(
+        const std::shared_ptr<Sketch>& sketch, const std::string& text,
+        std::function<void(std::shared_ptr<Comment> added, std::optional<std::string> problem)> done) = 0;
     // Upvotes the sketch; `done` gets the sketch's new count, or nothing when
     // the upvote stays on the screen only (the sample source).
     virtual void upvote(const std::shared_ptr<Sketch>& sketch,

@@ -108,31 +108,30 @@ void ServerSocialSource::readSketches(bool drawnOnly, std::function<void(std::op
 }
 
 void ServerSocialSource::readFeed(bool, ListDone<Sketch> done) {
-    auto self = shared_from_this();
-    readSketches(false, [self, done = std::move(done)](std::optional<Json> entries) {
-        if (!entries) return done(unreachableList<Sketch>());
-        std::vector<std::shared_ptr<Sketch>> sketches;
-        for (const auto& entry : *entries)
-            if (auto sketch = self->sketchRecord(entry)) sketches.push_back(std::move(sketch));
-        done(listWithMessage(std::move(sketches), "No sketches yet. Tap \"New sketch\" to start one."));
-    });
+    readSketchRecords(false, "No sketches yet. Tap \"New sketch\" to start one.", std::move(done));
 }
 
 void ServerSocialSource::readOwnSketches(ListDone<Sketch> done) {
+    readSketchRecords(true, "You have not drawn a line yet.", std::move(done));
+}
+
+void ServerSocialSource::readSketchRecords(bool drawnOnly, const char* whenEmpty, ListDone<Sketch> done) {
     auto self = shared_from_this();
-    readSketches(true, [self, done = std::move(done)](std::optional<Json> entries) {
+    readSketches(drawnOnly, [self, whenEmpty, done = std::move(done)](std::optional<Json> entries) {
         if (!entries) return done(unreachableList<Sketch>());
         std::vector<std::shared_ptr<Sketch>> sketches;
         for (const auto& entry : *entries)
             if (auto sketch = self->sketchRecord(entry)) sketches.push_back(std::move(sketch));
-        done(listWithMessage(std::move(sketches), "You have not drawn a line yet."));
+        done(listWithMessage(std::move(sketches), whenEmpty));
     });
 }
 
 void ServerSocialSource::readFriends(ListDone<Artist> done) {
     auto self = shared_from_this();
     onWorker<std::optional<Json>>(
-        [client = client_] { return listOf(client->ask("/data/list_users", {{"limit", "1000"}}), "users"); },
+        [client = client_] {
+            return listOf(client->ask("/data/list_users", {{"limit", "1000"}}), "users");
+        },
         [self, done = std::move(done)](std::optional<Json> entries) {
             if (!entries) return done(unreachableList<Artist>());
             std::vector<std::shared_ptr<Artist>> people;
@@ -199,34 +198,35 @@ void ServerSocialSource::readComments(const std::shared_ptr<Sketch>& sketch,
                                       std::function<void(std::optional<std::string> problem)> done) {
     auto shared = std::dynamic_pointer_cast<SharedSketch>(sketch);
     if (!shared || !shared->id) return done(std::nullopt);
-    onWorker<Answer>([client = client_, id = *shared->id] {
-        return client->ask("/data/get_sketch", {{"sketch_id", std::to_string(id)}});
-    },
-                     [shared, done = std::move(done)](Answer answer) {
-                         const auto comments = listOf(answer, "comments");
-                         const auto summary = answer.done() ? answer.reply.find("sketch") : answer.reply.end();
-                         if (!comments || summary == answer.reply.end())
-                             return done("The comments could not be read: the sketch server does not answer.");
-                         if (auto fresh = SharedSketch::fromServerJson(*summary)) {
-                             shared->upvotes = fresh->upvotes;
-                             shared->lines = fresh->lines;
-                             shared->artistTotal = fresh->artistTotal;
-                             shared->upvoted = fresh->upvoted;
-                         }
-                         shared->comments.clear();
-                         for (const auto& entry : *comments) {
-                             const auto author = textOf(entry, "author");
-                             const auto text = textOf(entry, "text");
-                             if (!author || !text) continue;
-                             auto comment = std::make_shared<Comment>();
-                             comment->username = *author;
-                             comment->text = *text;
-                             shared->comments.push_back(std::move(comment));
-                         }
-                         shared->commentsRead = true;
-                         shared->commentTotal = static_cast<std::int64_t>(shared->comments.size());
-                         done(std::nullopt);
-                     });
+    onWorker<Answer>(
+        [client = client_, id = *shared->id] {
+            return client->ask("/data/get_sketch", {{"sketch_id", std::to_string(id)}});
+        },
+        [shared, done = std::move(done)](Answer answer) {
+            const auto comments = listOf(answer, "comments");
+            const auto summary = answer.done() ? answer.reply.find("sketch") : answer.reply.end();
+            if (!comments || summary == answer.reply.end())
+                return done("The comments could not be read: the sketch server does not answer.");
+            if (auto fresh = SharedSketch::fromServerJson(*summary)) {
+                shared->upvotes = fresh->upvotes;
+                shared->lines = fresh->lines;
+                shared->artistTotal = fresh->artistTotal;
+                shared->upvoted = fresh->upvoted;
+            }
+            shared->comments.clear();
+            for (const auto& entry : *comments) {
+                const auto author = textOf(entry, "author");
+                const auto text = textOf(entry, "text");
+                if (!author || !text) continue;
+                auto comment = std::make_shared<Comment>();
+                comment->username = *author;
+                comment->text = *text;
+                shared->comments.push_back(std::move(comment));
+            }
+            shared->commentsRead = true;
+            shared->commentTotal = static_cast<std::int64_t>(shared->comments.size());
+            done(std::nullopt);
+        });
 }
 
 void ServerSocialSource::addComment(
@@ -269,13 +269,14 @@ void ServerSocialSource::sketchOfInvite(const std::shared_ptr<Invite>& invite,
                                         std::function<void(std::shared_ptr<Sketch> sketch)> done) {
     if (!invite->sketchId) return done(nullptr);
     auto self = shared_from_this();
-    onWorker<Answer>([client = client_, id = *invite->sketchId] {
-        return client->ask("/data/get_sketch", {{"sketch_id", std::to_string(id)}});
-    },
-                     [self, done = std::move(done)](Answer answer) {
-                         const auto summary = answer.done() ? answer.reply.find("sketch") : answer.reply.end();
-                         done(summary == answer.reply.end() ? nullptr : self->sketchRecord(*summary));
-                     });
+    onWorker<Answer>(
+        [client = client_, id = *invite->sketchId] {
+            return client->ask("/data/get_sketch", {{"sketch_id", std::to_string(id)}});
+        },
+        [self, done = std::move(done)](Answer answer) {
+            const auto summary = answer.done() ? answer.reply.find("sketch") : answer.reply.end();
+            done(summary == answer.reply.end() ? nullptr : self->sketchRecord(*summary));
+        });
 }
 
 std::shared_ptr<TurnLineSink> ServerSocialSource::startSketch(const NewSketch& sketch) {
@@ -285,8 +286,7 @@ std::shared_ptr<TurnLineSink> ServerSocialSource::startSketch(const NewSketch& s
     return ServerTurn::onNewSketch(client_, sketch.title, sketch.isPublic, std::move(invitees));
 }
 
-void ServerSocialSource::continueSketch(const std::shared_ptr<Sketch>& sketch,
-                                        std::function<void(Continuation)> done) {
+void ServerSocialSource::continueSketch(const std::shared_ptr<Sketch>& sketch, std::function<void(Continuation)> done) {
     if (!sketch->id) return done({std::nullopt, nullptr, "The sketch is not on the server."});
     onWorker<std::optional<std::vector<std::shared_ptr<const Line>>>>(
         [client = client_, id = *sketch->id] { return client->linesOf(id); },

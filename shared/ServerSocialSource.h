@@ -20,8 +20,7 @@ class ServerSocialSource : public SocialSource, public std::enable_shared_from_t
 public:
     // The feed and the other lists show at most this many records.
     static constexpr int kListLimit = 100;
-    static constexpr const char* kUnreachable =
-        "The sketch server does not answer. Pull down to try again.";
+    static constexpr const char* kUnreachable = "The sketch server does not answer. Pull down to try again.";
 
     // `userName`: the account the client signs in as.
     ServerSocialSource(std::shared_ptr<SharingClient> client, std::string userName, std::string serverAddress);
@@ -34,9 +33,9 @@ public:
     void readOwnSketches(ListDone<Sketch> done) override;
     void readComments(const std::shared_ptr<Sketch>& sketch,
                       std::function<void(std::optional<std::string> problem)> done) override;
-    void addComment(const std::shared_ptr<Sketch>& sketch, const std::string& text,
-                    std::function<void(std::shared_ptr<Comment> added, std::optional<std::string> problem)> done)
-        override;
+    void addComment(
+        const std::shared_ptr<Sketch>& sketch, const std::string& text,
+        std::function<void(std::shared_ptr<Comment> added, std::optional<std::string> problem)> done) override;
     void upvote(const std::shared_ptr<Sketch>& sketch,
                 std::function<void(std::optional<std::int64_t> upvotes)> done) override;
     void sketchOfInvite(const std::shared_ptr<Invite>& invite,
@@ -49,6 +48,9 @@ private:
     // Reads list_sketches on the worker: those the user drew in when
     // `drawnOnly`.
     void readSketches(bool drawnOnly, std::function<void(std::optional<nlohmann::ordered_json> sketches)> done);
+    // The sketches of readSketches as feed records, `whenEmpty` said when
+    // there are none.
+    void readSketchRecords(bool drawnOnly, const char* whenEmpty, ListDone<Sketch> done);
     // A feed record of one entry of the server's list, its picture drawn
     // from its lines; null when the entry does not read.
     std::shared_ptr<Sketch> sketchRecord(const nlohmann::ordered_json& entry) const;

@@ -5,7 +5,6 @@
 #include "model/Line.h"
 #include "platform/runtime/Timer.h"
 #include "server/AccountManager.h"
-#include "server/SharingClient.h"
 #include "server/runInBackground.h"
 
 namespace {
@@ -76,8 +75,7 @@ void ServerTurn::sendNext() {
     auto result = std::make_shared<Result>();
     // The work holds what it needs by value: the turn stays on this thread.
     const Step step = steps_.front();
-    auto work = [client = client_, step, result, title = title_, isPublic = isPublic_, sketch = sketch_,
-                 turn = turn_] {
+    auto work = [client = client_, step, result, title = title_, isPublic = isPublic_, sketch = sketch_, turn = turn_] {
         const auto answered = [&](const SharingClient::Answer& answer, const char* idMember) {
             result->outcome = answer.outcome;
             if (!idMember || !answer.done()) return;
@@ -109,14 +107,14 @@ void ServerTurn::sendNext() {
     };
     std::weak_ptr<ServerTurn> self = weak_from_this();
     runInBackground(std::move(work), [self, result] {
-        if (auto turn = self.lock()) turn->stepAnswered(static_cast<int>(result->outcome), result->id);
+        if (auto turn = self.lock()) turn->stepAnswered(result->outcome, result->id);
     });
 }
 
-void ServerTurn::stepAnswered(int outcome, std::optional<std::int64_t> id) {
+void ServerTurn::stepAnswered(Outcome outcome, std::optional<std::int64_t> id) {
     sending_ = false;
     const Step step = steps_.front();
-    switch (static_cast<Outcome>(outcome)) {
+    switch (outcome) {
         case Outcome::Unavailable: {
             // Again after a wait; the steps behind it wait too, so the order holds.
             waiting_ = true;
@@ -165,7 +163,8 @@ std::optional<std::string> ServerTurn::progress() const {
     if (waiting == 0) {
         text = linesSent_ == 0 && confirmed_ ? "No lines to send." : "All " + lineCount(linesSent_) + " sent.";
     } else if (waiting_) {
-        text = lineCount(waiting) + " not sent yet: the sketch server does not answer. Tenlines keeps trying while "
+        text = lineCount(waiting) +
+               " not sent yet: the sketch server does not answer. Tenlines keeps trying while "
                "it runs.";
     } else {
         text = "Sending " + lineCount(waiting) + "…";

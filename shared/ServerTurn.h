@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "drawing/TurnLineSink.h"
+#include "server/SharingClient.h"
 
-class SharingClient;
 namespace ui {
 class Timer;
 }
@@ -63,7 +63,7 @@ private:
     // Sends the first step, unless one is on its way or waiting to be sent again.
     void sendNext();
     // The outcome of the first step, back on the interface thread.
-    void stepAnswered(int outcome, std::optional<std::int64_t> id);
+    void stepAnswered(SharingClient::Answer::Outcome outcome, std::optional<std::int64_t> id);
     // The server refused the sketch or the turn: no line can join it.
     void abandon(const std::string& reason);
     void tellProgress();

@@ -21,7 +21,8 @@ std::vector<std::shared_ptr<const Line>> someLines() {
         auto line = std::make_shared<Line>();
         line->width = 3 + 2 * i;
         line->color = ui::Color(0.1 * i, 0.5, 1 - 0.1 * i, 1);
-        for (int step = 0; step <= 40; ++step) line->points.push_back({10.0 + 8 * step, 50.0 + 90 * i + (step % 5) * 7});
+        for (int step = 0; step <= 40; ++step)
+            line->points.push_back({10.0 + 8 * step, 50.0 + 90 * i + (step % 5) * 7});
         lines.push_back(std::move(line));
     }
     return lines;
@@ -53,9 +54,8 @@ TEST_F(LinePictureTest, PicturesDrawnOnAnotherThreadWhileThisOnePaintsAreExact) 
     other.points = {{0, 0}, {375, 623}};
     while (!done) {
         ui::GraphicsBeginImageContextWithOptions(canvas, false, 2);
-        ui::GraphicsGetCurrentContext()->drawInTiles({{0, 0}, canvas}, [&](ui::GraphicsContext& tile, const ui::Rect&) {
-            strokeLine(tile, other);
-        });
+        ui::GraphicsGetCurrentContext()->drawInTiles(
+            {{0, 0}, canvas}, [&](ui::GraphicsContext& tile, const ui::Rect&) { strokeLine(tile, other); });
         ui::GraphicsEndImageContext();
     }
     worker.join();

@@ -16,6 +16,7 @@
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
 #include "support/RepaintCase.h"
+#include "support/TestLines.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
@@ -94,15 +95,6 @@ std::vector<ui::Point> zigzagHeldStill(int count, int still) {
 const ui::Color kRed(0.85, 0.1, 0.2, 1), kBlue(0.1, 0.3, 0.9, 1), kTranslucentGreen(0.1, 0.7, 0.3, 0.6);
 constexpr std::size_t kPiece = LineGeometry::kSegmentsPerPiece;
 
-// A line already on the sketch.
-std::shared_ptr<const Line> baseLine(std::vector<ui::Point> points, const ui::Color& color, double width) {
-    auto line = std::make_shared<Line>();
-    line->points = std::move(points);
-    line->color = color;
-    line->width = width;
-    return line;
-}
-
 const std::vector<test::SceneChange<Canvas>> kEdits = {
     {"LongLinesCrossingWithAFingerHeldStillAtAPieceBoundary",
      [](Canvas& canvas) {
@@ -153,26 +145,26 @@ const std::vector<test::SceneChange<Canvas>> kEdits = {
     {"BaseLinesBeneathLinesAndUndos",
      [](Canvas& canvas) {
          canvas.setBaseLines(
-             {baseLine(wander(3 * kPiece, 0.2), kBlue, 6), baseLine(wander(200, 1.4), kTranslucentGreen, 9)});
+             {test::lineOf(wander(3 * kPiece, 0.2), kBlue, 6), test::lineOf(wander(200, 1.4), kTranslucentGreen, 9)});
          for (int line = 0; line < 4; ++line) canvas.draw(wander(350, 0.3 + 0.07 * line), line % 2 ? kRed : kBlue, 5);
          for (int undo = 0; undo < 3; ++undo) canvas.undo();
          canvas.draw(wander(300, 2.5), kRed, 3);
      }},
     {"BaseLinesReplacedBeneathALineInProgressAndBeneathUndos",
      [](Canvas& canvas) {
-         canvas.setBaseLines({baseLine(wander(500, 0.9), kRed, 8)});
+         canvas.setBaseLines({test::lineOf(wander(500, 0.9), kRed, 8)});
          canvas.draw(wander(600, 0.1), kBlue, 6);
          canvas.draw(wander(400, 1.7), kRed, 4);
          const auto inProgress = wander(3 * kPiece, 3.1);
          canvas.begin({inProgress.begin(), inProgress.begin() + 2 * kPiece + 10});
          canvas.setBaseLines(
-             {baseLine(wander(2 * kPiece, 2.3), kTranslucentGreen, 7), baseLine(wander(300, 0.5), kBlue, 3)});
+             {test::lineOf(wander(2 * kPiece, 2.3), kTranslucentGreen, 7), test::lineOf(wander(300, 0.5), kBlue, 3)});
          canvas.undo();
          canvas.moveThrough({inProgress.begin() + 2 * kPiece + 10, inProgress.end()});
          canvas.touch(ui::TouchPhase::Ended, inProgress.back());
          canvas.undo();
          // An empty line among them paints nothing.
-         canvas.setBaseLines({baseLine({}, kRed, 5), baseLine(wander(700, 1.2), kRed, 5)});
+         canvas.setBaseLines({test::lineOf({}, kRed, 5), test::lineOf(wander(700, 1.2), kRed, 5)});
      }},
     {"ALongTranslucentLineOverAnOpaqueOne",
      [](Canvas& canvas) {

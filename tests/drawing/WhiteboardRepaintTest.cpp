@@ -10,18 +10,10 @@
 #include "platform/graphics/Image.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
+#include "support/TestLines.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace {
-
-// A line already on the sketch through `points`.
-std::shared_ptr<const Line> baseLine(std::vector<ui::Point> points, const ui::Color& color, double width) {
-    auto line = std::make_shared<Line>();
-    line->points = std::move(points);
-    line->color = color;
-    line->width = width;
-    return line;
-}
 
 // Lines already on the sketch over much of the canvas: a long line of
 // several pieces looping over itself, and a translucent one crossing it.
@@ -32,7 +24,7 @@ std::vector<std::shared_ptr<const Line>> baseLines(double phase) {
         loops.push_back({187 + 160 * std::sin(t * 1.7), 330 + 290 * std::sin(t * 1.1) * std::cos(t * 0.3)});
     }
     for (int i = 0; i < 40; ++i) cross.push_back({10.0 + i * 9.1, 600.0 - i * 14.3 + (i % 2 ? 12 : 0)});
-    return {baseLine(loops, ui::Color(0.2, 0.6, 0.3, 1), 7), baseLine(cross, ui::Color(0.9, 0.4, 0.1, 0.7), 5)};
+    return {test::lineOf(loops, ui::Color(0.2, 0.6, 0.3, 1), 7), test::lineOf(cross, ui::Color(0.9, 0.4, 0.1, 0.7), 5)};
 }
 
 // A white canvas filling a screen of the scale under test (the first

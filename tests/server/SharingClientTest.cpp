@@ -37,8 +37,7 @@ TEST_F(SharingClientTest, EachKindOfReplyHasItsOutcome) {
         {"no right to it", ScriptedReply::answer(R"({"result":"Failure","error":"not yours"})", 403), Outcome::Refused},
         {"200 without success", ScriptedReply::answer(R"({"result":"Failure"})"), Outcome::Refused},
         {"busy", ScriptedReply::answer(R"({"result":"Failure","error":"busy"})", 503), Outcome::Unavailable},
-        {"throttled", ScriptedReply::answer(R"({"result":"Failure","error":"slow down"})", 429),
-         Outcome::Unavailable},
+        {"throttled", ScriptedReply::answer(R"({"result":"Failure","error":"slow down"})", 429), Outcome::Unavailable},
         {"a fault", ScriptedReply::answer("oops", 500), Outcome::Unavailable},
         {"not an object", ScriptedReply::answer("<html>proxy</html>", 200), Outcome::Unavailable},
         {"a key twice", ScriptedReply::answer(R"({"result":"Failure","result":"Success"})"), Outcome::Unavailable},
@@ -135,8 +134,8 @@ TEST(SharingClientLine, AnEntryReadsOnlyWhenEveryMemberDoes) {
     };
     for (const char* entry : unreadable)
         EXPECT_EQ(SharingClient::lineFromJson(nlohmann::ordered_json::parse(entry)), nullptr) << entry;
-    const auto line = SharingClient::lineFromJson(
-        nlohmann::ordered_json::parse(R"j({"color":"rgba(0.2, 0.4, 0.6, 0.8)","width":2.5,"points":[[0,0],[10,-5]]})j"));
+    const auto line = SharingClient::lineFromJson(nlohmann::ordered_json::parse(
+        R"j({"color":"rgba(0.2, 0.4, 0.6, 0.8)","width":2.5,"points":[[0,0],[10,-5]]})j"));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->color, ui::Color(0.2, 0.4, 0.6, 0.8));
     EXPECT_EQ(line->width, 2.5);

@@ -9,6 +9,7 @@
 
 namespace {
 
+using test::lineOf;
 using test::TestRunLoop;
 using test::ToolkitEnvironment;
 
@@ -98,7 +99,8 @@ TEST_F(ServerTurnTest, ARefusedSketchTakesItsLinesWithItAndSaysSo) {
     EXPECT_EQ(turn->linesSent(), 0u);
     EXPECT_EQ(turn->linesRefused(), 2u);
     EXPECT_EQ(turn->linesUnsent(), 0u);
-    EXPECT_EQ(turn->progress(), "Not sent: the sketch server refused the new sketch. 2 lines of this turn stay here only.");
+    EXPECT_EQ(turn->progress(),
+              "Not sent: the sketch server refused the new sketch. 2 lines of this turn stay here only.");
     const auto feed = askOnWorker(ann, "/data/list_sketches", {});
     ASSERT_TRUE(feed.done());
     EXPECT_TRUE(feed.reply["sketches"].empty());

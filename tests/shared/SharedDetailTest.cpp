@@ -24,6 +24,7 @@
 
 namespace {
 
+using test::lineOf;
 using test::TestRunLoop;
 using test::ToolkitEnvironment;
 

@@ -23,6 +23,7 @@
 
 namespace {
 
+using test::lineOf;
 using test::TestRunLoop;
 using test::ToolkitEnvironment;
 
@@ -110,8 +111,8 @@ TEST_F(SharedFeedTest, AnEmptyFeedAndAServerThatDoesNotAnswerAreSaidInWords) {
                     "ann", c.address);
         auto screen = openSettledFeed();
         EXPECT_TRUE(screen.feed->feedItems->empty());
-        auto header = std::dynamic_pointer_cast<ui::Label>(
-            screen.feed->viewForHeaderInSection(*screen.feed->tableView(), 0));
+        auto header =
+            std::dynamic_pointer_cast<ui::Label>(screen.feed->viewForHeaderInSection(*screen.feed->tableView(), 0));
         ASSERT_TRUE(header);
         EXPECT_EQ(header->text(), c.sentence);
         ToolkitEnvironment::removeAllWindows();

@@ -24,8 +24,7 @@ void SharedServerFixture::TearDown() {
 }
 
 std::shared_ptr<SharingClient> SharedServerFixture::clientFor(const std::string& name) const {
-    return std::make_shared<SharingClient>(std::make_shared<AccountManager>(server->baseAddress()), name,
-                                           name + " pw");
+    return std::make_shared<SharingClient>(std::make_shared<AccountManager>(server->baseAddress()), name, name + " pw");
 }
 
 SharingClient::Answer SharedServerFixture::askOnWorker(const std::shared_ptr<SharingClient>& client,
@@ -44,14 +43,6 @@ std::vector<std::shared_ptr<const Line>> SharedServerFixture::linesOnServer(
     EXPECT_TRUE(TestRunLoop::runUntilIdle());
     EXPECT_TRUE(lines->has_value());
     return lines->value_or(std::vector<std::shared_ptr<const Line>>{});
-}
-
-std::shared_ptr<const Line> SharedServerFixture::lineOf(std::vector<ui::Point> points, ui::Color color, double width) {
-    auto line = std::make_shared<Line>();
-    line->points = std::move(points);
-    line->color = color;
-    line->width = width;
-    return line;
 }
 
 }  // namespace test

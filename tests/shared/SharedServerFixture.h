@@ -11,6 +11,7 @@
 #include "server/SharingClient.h"
 #include "support/ScratchDirectory.h"
 #include "support/SketchServerProcess.h"
+#include "support/TestLines.h"
 #include "support/ToolkitEnvironment.h"
 
 namespace test {
@@ -32,9 +33,6 @@ protected:
                                              const std::vector<std::pair<std::string, std::string>>& fields);
     static std::vector<std::shared_ptr<const Line>> linesOnServer(const std::shared_ptr<SharingClient>& client,
                                                                   std::int64_t sketch);
-    // A line of `points` in `color` and `width`.
-    static std::shared_ptr<const Line> lineOf(std::vector<ui::Point> points, ui::Color color = ui::Color::blackColor(),
-                                              double width = 3);
 
     ScratchDirectory scratch;
     std::filesystem::path database = scratch.path() / "sketches.db";
