@@ -41,7 +41,9 @@ std::shared_ptr<ServerTurn> ServerTurn::onNewSketch(std::shared_ptr<SharingClien
 std::shared_ptr<ServerTurn> ServerTurn::onSketch(std::shared_ptr<SharingClient> client, std::int64_t sketch) {
     std::shared_ptr<ServerTurn> turn(new ServerTurn(std::move(client)));
     turn->sketch_ = sketch;
-    turn->push({Step::Kind::StartTurn});
+    // The turn begins with its first line: one left without a line does not
+    // bring the sketch to the top of everyone's feed.
+    turn->turnQueued_ = false;
     return turn;
 }
 
@@ -50,6 +52,8 @@ void ServerTurn::lineFinal(const std::shared_ptr<const Line>& line) {
     if (abandoned_) {
         ++linesRefused_;
     } else {
+        if (!turnQueued_) push({Step::Kind::StartTurn});
+        turnQueued_ = true;
         push({Step::Kind::AddLine, 0, line});
     }
     tellProgress();

@@ -35,7 +35,7 @@ public:
     // A turn on a new sketch, inviting the users `invitees`.
     static std::shared_ptr<ServerTurn> onNewSketch(std::shared_ptr<SharingClient> client, std::string title,
                                                    bool isPublic, std::vector<std::int64_t> invitees);
-    // A turn on the sketch `sketch`.
+    // A turn on the sketch `sketch`, begun at the server with its first line.
     static std::shared_ptr<ServerTurn> onSketch(std::shared_ptr<SharingClient> client, std::int64_t sketch);
 
     void lineFinal(const std::shared_ptr<const Line>& line) override;
@@ -74,6 +74,8 @@ private:
     std::deque<Step> steps_;
     std::optional<std::int64_t> sketch_;
     std::optional<std::int64_t> turn_;
+    // Whether the turn's start is among the steps (or sent).
+    bool turnQueued_ = true;
     bool sending_ = false;
     bool waiting_ = false;
     bool confirmed_ = false;

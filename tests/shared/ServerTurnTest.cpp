@@ -112,6 +112,10 @@ TEST_F(ServerTurnTest, ATurnOnAnotherUsersSketchJoinsItAsItsOwnTurn) {
     ASSERT_TRUE(TestRunLoop::runUntil([&] { return first->linesSent() == 1; }));
 
     auto second = ServerTurn::onSketch(bob, *first->sketchId());
+    ASSERT_TRUE(TestRunLoop::runUntilIdle());
+    // Nothing drawn yet: no turn begun.
+    const auto before = askOnWorker(ann, "/data/get_sketch", {{"sketch_id", std::to_string(*first->sketchId())}});
+    const auto activity = before.reply["sketch"]["activity"];
     second->lineFinal(lineOf({{3, 3}, {4, 4}}));
     second->lineFinal(lineOf({{5, 5}, {6, 6}}));
     ASSERT_TRUE(TestRunLoop::runUntil([&] { return second->linesSent() == 2; }));
@@ -124,6 +128,20 @@ TEST_F(ServerTurnTest, ATurnOnAnotherUsersSketchJoinsItAsItsOwnTurn) {
     EXPECT_EQ(stored[2]["author_id"], kBob);
     EXPECT_NE(stored[0]["turn_id"], stored[1]["turn_id"]);
     EXPECT_EQ(stored[1]["turn_id"], stored[2]["turn_id"]);
+    const auto after = askOnWorker(ann, "/data/get_sketch", {{"sketch_id", std::to_string(*first->sketchId())}});
+    EXPECT_GT(after.reply["sketch"]["activity"], activity);
+}
+
+TEST_F(ServerTurnTest, ATurnLeftWithoutALineBeginsNothing) {
+    auto first = ServerTurn::onNewSketch(ann, "Quiet", true, {});
+    ASSERT_TRUE(TestRunLoop::runUntil([&] { return first->sketchId().has_value(); }));
+    ASSERT_TRUE(TestRunLoop::runUntilIdle());
+    const auto before = askOnWorker(bob, "/data/list_sketches", {});
+    auto left = ServerTurn::onSketch(bob, *first->sketchId());
+    left->turnConfirmed();
+    ASSERT_TRUE(TestRunLoop::runUntilIdle());
+    EXPECT_EQ(left->progress(), "No lines to send.");
+    EXPECT_EQ(askOnWorker(bob, "/data/list_sketches", {}).reply, before.reply);
 }
 
 }  // namespace
