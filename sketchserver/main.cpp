@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <iostream>
-#include <optional>
+#include <memory>
 
-#include "sketchserver/DatabaseFile.h"
 #include "sketchserver/ServerOptions.h"
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/openStore.h"
 #include "sketchserver/StopSignals.h"
 #include "sketchserver/isLoopbackHost.h"
 #include "sketchserver/runAddUser.h"
@@ -34,16 +33,8 @@ int main(int argc, char** argv) {
     // Before any thread starts, so that every thread has them blocked.
     StopSignals signals;
 
-    std::filesystem::path file = options.database;
-    std::optional<SketchStore> store;
-    try {
-        if (file.empty()) file = DatabaseFile::defaultPath();
-        DatabaseFile::prepare(file, options.database.empty());
-        store.emplace(file);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "tenlines-server: cannot open database %s: %s\n", file.c_str(), error.what());
-        return 1;
-    }
+    const std::unique_ptr<SketchStore> store = openStore(options.database.string());
+    if (!store) return 1;
     if (options.addUser) return runAddUser(*store, *options.addUser, std::cin);
     return runServer(*store, options, signals);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sketchserver/SqliteConnection.h"
+#include "sketchserver/sqlite/SqliteConnection.h"
 
 namespace sketchserver {
 

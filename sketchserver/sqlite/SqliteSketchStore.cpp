@@ -1,8 +1,8 @@
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/sqlite/SqliteSketchStore.h"
 
 #include <stdexcept>
 
-#include "sketchserver/SqliteTransaction.h"
+#include "sketchserver/sqlite/SqliteTransaction.h"
 
 namespace sketchserver {
 
@@ -105,9 +105,9 @@ constexpr const char* kNextActivity = "(SELECT COALESCE(MAX(activity), 0) + 1 FR
 
 }  // namespace
 
-SketchStore::SketchStore(const std::filesystem::path& file) : pool_(file) { setUp(); }
+SqliteSketchStore::SqliteSketchStore(const std::filesystem::path& file) : pool_(file) { setUp(); }
 
-void SketchStore::setUp() {
+void SqliteSketchStore::setUp() {
     auto connection = pool_.acquire();
     // WAL is a property of the file: set once, every later connection uses it.
     connection->execute("PRAGMA journal_mode = WAL");
@@ -123,7 +123,7 @@ void SketchStore::setUp() {
     transaction.commit();
 }
 
-std::optional<std::int64_t> SketchStore::addUser(const std::string& name, const std::string& passwordHash) {
+std::optional<std::int64_t> SqliteSketchStore::addUser(const std::string& name, const std::string& passwordHash) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -136,21 +136,21 @@ std::optional<std::int64_t> SketchStore::addUser(const std::string& name, const 
     return id;
 }
 
-std::optional<SketchStore::Account> SketchStore::findUser(const std::string& name) {
+std::optional<SketchStore::Account> SqliteSketchStore::findUser(const std::string& name) {
     auto connection = pool_.acquire();
     auto query = connection->prepare("SELECT id, password_hash FROM users WHERE name = ?1");
     if (!query.bindText(1, name).step()) return std::nullopt;
     return Account{query.integer(0), query.text(1)};
 }
 
-bool SketchStore::hasUser(std::int64_t id) { return exists("SELECT 1 FROM users WHERE id = ?1", id); }
+bool SqliteSketchStore::hasUser(std::int64_t id) { return exists("SELECT 1 FROM users WHERE id = ?1", id); }
 
-bool SketchStore::exists(const char* sql, std::int64_t id) {
+bool SqliteSketchStore::exists(const char* sql, std::int64_t id) {
     auto connection = pool_.acquire();
     return connection->prepare(sql).bindInteger(1, id).step();
 }
 
-void SketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt, std::int64_t now,
+void SqliteSketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt, std::int64_t now,
                              std::int64_t maxSessions) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
@@ -174,14 +174,14 @@ void SketchStore::addSession(const std::string& tokenHash, std::int64_t user, st
     transaction.commit();
 }
 
-std::optional<std::int64_t> SketchStore::sessionUser(const std::string& tokenHash, std::int64_t now) {
+std::optional<std::int64_t> SqliteSketchStore::sessionUser(const std::string& tokenHash, std::int64_t now) {
     auto connection = pool_.acquire();
     auto query = connection->prepare("SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires_at > ?2");
     if (!query.bindText(1, tokenHash).bindInteger(2, now).step()) return std::nullopt;
     return query.integer(0);
 }
 
-std::int64_t SketchStore::addSketch(std::int64_t owner, const std::string& title, bool isPublic) {
+std::int64_t SqliteSketchStore::addSketch(std::int64_t owner, const std::string& title, bool isPublic) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -197,7 +197,7 @@ std::int64_t SketchStore::addSketch(std::int64_t owner, const std::string& title
     return id;
 }
 
-std::variant<std::int64_t, SketchStore::SketchFull> SketchStore::addLine(std::int64_t sketch, std::int64_t author,
+std::variant<std::int64_t, SketchStore::SketchFull> SqliteSketchStore::addLine(std::int64_t sketch, std::int64_t author,
                                                                          std::optional<std::int64_t> turn,
                                                                          const Line& line, std::int64_t maxLines,
                                                                          std::int64_t maxPoints) {
@@ -230,7 +230,7 @@ std::variant<std::int64_t, SketchStore::SketchFull> SketchStore::addLine(std::in
     return id;
 }
 
-std::optional<bool> SketchStore::maySee(std::int64_t sketch, std::optional<std::int64_t> user) {
+std::optional<bool> SqliteSketchStore::maySee(std::int64_t sketch, std::optional<std::int64_t> user) {
     auto connection = pool_.acquire();
     auto query = connection->prepare(
         "SELECT public = 1 OR owner_id = ?2 OR EXISTS (SELECT 1 FROM invites WHERE to_id = ?2 AND sketch_id = ?1) "
@@ -240,7 +240,7 @@ std::optional<bool> SketchStore::maySee(std::int64_t sketch, std::optional<std::
     return query.integer(0) != 0;
 }
 
-std::optional<std::int64_t> SketchStore::ownerOf(std::int64_t sketch) {
+std::optional<std::int64_t> SqliteSketchStore::ownerOf(std::int64_t sketch) {
     auto connection = pool_.acquire();
     auto query = connection->prepare("SELECT owner_id FROM sketches WHERE id = ?1");
     if (!query.bindInteger(1, sketch).step()) return std::nullopt;
@@ -291,7 +291,7 @@ SketchStore::Page<Record> pageOf(SqliteStatement& query, std::int64_t limit, Rea
 
 }  // namespace
 
-SketchStore::Page<SketchStore::SketchSummary> SketchStore::visibleSketches(std::int64_t user,
+SketchStore::Page<SketchStore::SketchSummary> SqliteSketchStore::visibleSketches(std::int64_t user,
                                                                            std::int64_t beforeActivity,
                                                                            std::int64_t limit, bool drawnByUser) {
     auto connection = pool_.acquire();
@@ -306,7 +306,7 @@ SketchStore::Page<SketchStore::SketchSummary> SketchStore::visibleSketches(std::
     return pageOf<SketchSummary>(query, limit, summaryOf);
 }
 
-SketchStore::SketchSummary SketchStore::summary(std::int64_t sketch, std::int64_t user) {
+SketchStore::SketchSummary SqliteSketchStore::summary(std::int64_t sketch, std::int64_t user) {
     auto connection = pool_.acquire();
     const std::string sql = std::string("SELECT ") + kSummaryColumns + "WHERE s.id = ?2";
     auto query = connection->prepare(sql.c_str());
@@ -314,7 +314,7 @@ SketchStore::SketchSummary SketchStore::summary(std::int64_t sketch, std::int64_
     return summaryOf(query);
 }
 
-std::int64_t SketchStore::startTurn(std::int64_t sketch, std::int64_t author) {
+std::int64_t SqliteSketchStore::startTurn(std::int64_t sketch, std::int64_t author) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -328,7 +328,7 @@ std::int64_t SketchStore::startTurn(std::int64_t sketch, std::int64_t author) {
     return id;
 }
 
-bool SketchStore::isTurnOf(std::int64_t turn, std::int64_t sketch, std::int64_t author) {
+bool SqliteSketchStore::isTurnOf(std::int64_t turn, std::int64_t sketch, std::int64_t author) {
     auto connection = pool_.acquire();
     return connection->prepare("SELECT 1 FROM turns WHERE id = ?1 AND sketch_id = ?2 AND author_id = ?3")
         .bindInteger(1, turn)
@@ -337,7 +337,7 @@ bool SketchStore::isTurnOf(std::int64_t turn, std::int64_t sketch, std::int64_t 
         .step();
 }
 
-std::vector<SketchStore::Comment> SketchStore::comments(std::int64_t sketch) {
+std::vector<SketchStore::Comment> SqliteSketchStore::comments(std::int64_t sketch) {
     auto connection = pool_.acquire();
     auto query = connection->prepare(
         "SELECT c.id, u.name, c.text FROM comments c JOIN users u ON u.id = c.author_id "
@@ -348,7 +348,7 @@ std::vector<SketchStore::Comment> SketchStore::comments(std::int64_t sketch) {
     return found;
 }
 
-std::optional<std::int64_t> SketchStore::addComment(std::int64_t sketch, std::int64_t author, const std::string& text,
+std::optional<std::int64_t> SqliteSketchStore::addComment(std::int64_t sketch, std::int64_t author, const std::string& text,
                                                     std::int64_t maxComments) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
@@ -367,7 +367,7 @@ std::optional<std::int64_t> SketchStore::addComment(std::int64_t sketch, std::in
     return id;
 }
 
-std::int64_t SketchStore::upvote(std::int64_t sketch, std::int64_t user) {
+std::int64_t SqliteSketchStore::upvote(std::int64_t sketch, std::int64_t user) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -381,7 +381,7 @@ std::int64_t SketchStore::upvote(std::int64_t sketch, std::int64_t user) {
     return count;
 }
 
-SketchStore::Page<SketchStore::User> SketchStore::otherUsers(std::int64_t user, std::int64_t afterId,
+SketchStore::Page<SketchStore::User> SqliteSketchStore::otherUsers(std::int64_t user, std::int64_t afterId,
                                                              std::int64_t limit) {
     auto connection = pool_.acquire();
     auto query = connection->prepare("SELECT id, name FROM users WHERE id <> ?1 AND id > ?2 ORDER BY id LIMIT ?3");
@@ -389,7 +389,7 @@ SketchStore::Page<SketchStore::User> SketchStore::otherUsers(std::int64_t user, 
     return pageOf<User>(query, limit, [](const SqliteStatement& row) { return User{row.integer(0), row.text(1)}; });
 }
 
-void SketchStore::invite(std::int64_t sketch, std::int64_t from, std::int64_t to) {
+void SqliteSketchStore::invite(std::int64_t sketch, std::int64_t from, std::int64_t to) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -401,7 +401,7 @@ void SketchStore::invite(std::int64_t sketch, std::int64_t from, std::int64_t to
     transaction.commit();
 }
 
-std::vector<SketchStore::Invitation> SketchStore::invitations(std::int64_t user, std::int64_t limit) {
+std::vector<SketchStore::Invitation> SqliteSketchStore::invitations(std::int64_t user, std::int64_t limit) {
     auto connection = pool_.acquire();
     auto query = connection->prepare(
         "SELECT i.sketch_id, s.title, u.name FROM invites i JOIN sketches s ON s.id = i.sketch_id "
@@ -412,7 +412,7 @@ std::vector<SketchStore::Invitation> SketchStore::invitations(std::int64_t user,
     return found;
 }
 
-SketchStore::Page<SketchStore::StoredLine> SketchStore::lines(std::int64_t sketch, std::int64_t afterId,
+SketchStore::Page<SketchStore::StoredLine> SqliteSketchStore::lines(std::int64_t sketch, std::int64_t afterId,
                                                               std::int64_t limit, std::size_t pageBytes) {
     auto connection = pool_.acquire();
     // One row past the limit tells whether more follow.

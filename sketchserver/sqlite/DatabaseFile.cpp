@@ -1,4 +1,4 @@
-#include "sketchserver/DatabaseFile.h"
+#include "sketchserver/sqlite/DatabaseFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "sketchserver/SqliteStatement.h"
+#include "sketchserver/sqlite/SqliteStatement.h"
 
 struct sqlite3;
 

@@ -1,4 +1,4 @@
-#include "sketchserver/SqliteConnection.h"
+#include "sketchserver/sqlite/SqliteConnection.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "sketchserver/SqliteStatement.h"
+#include "sketchserver/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 

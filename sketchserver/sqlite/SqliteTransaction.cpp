@@ -1,4 +1,4 @@
-#include "sketchserver/SqliteTransaction.h"
+#include "sketchserver/sqlite/SqliteTransaction.h"
 
 #include <exception>
 

@@ -1,18 +1,18 @@
-#include "sketchserver/ConnectionPool.h"
+#include "sketchserver/sqlite/SqliteConnectionPool.h"
 
 namespace sketchserver {
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<SqliteConnection> connection)
+SqliteConnectionPool::Lease::Lease(SqliteConnectionPool& pool, std::unique_ptr<SqliteConnection> connection)
     : pool_(pool), connection_(std::move(connection)) {}
 
-ConnectionPool::Lease::~Lease() {
+SqliteConnectionPool::Lease::~Lease() {
     std::lock_guard lock(pool_.mutex_);
     pool_.idle_.push_back(std::move(connection_));
 }
 
-ConnectionPool::ConnectionPool(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteConnectionPool::SqliteConnectionPool(std::filesystem::path file) : file_(std::move(file)) {}
 
-ConnectionPool::Lease ConnectionPool::acquire() {
+SqliteConnectionPool::Lease SqliteConnectionPool::acquire() {
     {
         std::lock_guard lock(mutex_);
         if (!idle_.empty()) {

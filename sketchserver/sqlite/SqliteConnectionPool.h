@@ -5,19 +5,19 @@
 #include <mutex>
 #include <vector>
 
-#include "sketchserver/SqliteConnection.h"
+#include "sketchserver/sqlite/SqliteConnection.h"
 
 namespace sketchserver {
 
 // Connections to one database file, each lent to one thread at a time. A
 // connection is opened when no idle one is left, so there are as many as
 // threads have used at once; all close when the pool goes.
-class ConnectionPool {
+class SqliteConnectionPool {
 public:
     // A connection lent out; it returns to the pool when this goes.
     class Lease {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<SqliteConnection> connection);
+        Lease(SqliteConnectionPool& pool, std::unique_ptr<SqliteConnection> connection);
         ~Lease();
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
@@ -26,11 +26,11 @@ public:
         SqliteConnection* operator->() const { return connection_.get(); }
 
     private:
-        ConnectionPool& pool_;
+        SqliteConnectionPool& pool_;
         std::unique_ptr<SqliteConnection> connection_;
     };
 
-    explicit ConnectionPool(std::filesystem::path file);
+    explicit SqliteConnectionPool(std::filesystem::path file);
 
     // Throws std::runtime_error when a new connection cannot be opened.
     Lease acquire();
