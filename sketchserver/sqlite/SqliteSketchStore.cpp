@@ -150,8 +150,8 @@ bool SqliteSketchStore::exists(const char* sql, std::int64_t id) {
     return connection->prepare(sql).bindInteger(1, id).step();
 }
 
-void SqliteSketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt, std::int64_t now,
-                             std::int64_t maxSessions) {
+void SqliteSketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt,
+                                   std::int64_t now, std::int64_t maxSessions) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -198,9 +198,9 @@ std::int64_t SqliteSketchStore::addSketch(std::int64_t owner, const std::string&
 }
 
 std::variant<std::int64_t, SketchStore::SketchFull> SqliteSketchStore::addLine(std::int64_t sketch, std::int64_t author,
-                                                                         std::optional<std::int64_t> turn,
-                                                                         const Line& line, std::int64_t maxLines,
-                                                                         std::int64_t maxPoints) {
+                                                                               std::optional<std::int64_t> turn,
+                                                                               const Line& line, std::int64_t maxLines,
+                                                                               std::int64_t maxPoints) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -292,8 +292,8 @@ SketchStore::Page<Record> pageOf(SqliteStatement& query, std::int64_t limit, Rea
 }  // namespace
 
 SketchStore::Page<SketchStore::SketchSummary> SqliteSketchStore::visibleSketches(std::int64_t user,
-                                                                           std::int64_t beforeActivity,
-                                                                           std::int64_t limit, bool drawnByUser) {
+                                                                                 std::int64_t beforeActivity,
+                                                                                 std::int64_t limit, bool drawnByUser) {
     auto connection = pool_.acquire();
     const std::string sql = std::string("SELECT ") + kSummaryColumns +
                             "WHERE (s.public = 1 OR s.owner_id = ?1 OR "
@@ -348,8 +348,8 @@ std::vector<SketchStore::Comment> SqliteSketchStore::comments(std::int64_t sketc
     return found;
 }
 
-std::optional<std::int64_t> SqliteSketchStore::addComment(std::int64_t sketch, std::int64_t author, const std::string& text,
-                                                    std::int64_t maxComments) {
+std::optional<std::int64_t> SqliteSketchStore::addComment(std::int64_t sketch, std::int64_t author,
+                                                          const std::string& text, std::int64_t maxComments) {
     std::lock_guard lock(writeMutex_);
     auto connection = pool_.acquire();
     SqliteTransaction transaction(*connection);
@@ -382,7 +382,7 @@ std::int64_t SqliteSketchStore::upvote(std::int64_t sketch, std::int64_t user) {
 }
 
 SketchStore::Page<SketchStore::User> SqliteSketchStore::otherUsers(std::int64_t user, std::int64_t afterId,
-                                                             std::int64_t limit) {
+                                                                   std::int64_t limit) {
     auto connection = pool_.acquire();
     auto query = connection->prepare("SELECT id, name FROM users WHERE id <> ?1 AND id > ?2 ORDER BY id LIMIT ?3");
     query.bindInteger(1, user).bindInteger(2, afterId).bindInteger(3, limit + 1);
@@ -413,7 +413,7 @@ std::vector<SketchStore::Invitation> SqliteSketchStore::invitations(std::int64_t
 }
 
 SketchStore::Page<SketchStore::StoredLine> SqliteSketchStore::lines(std::int64_t sketch, std::int64_t afterId,
-                                                              std::int64_t limit, std::size_t pageBytes) {
+                                                                    std::int64_t limit, std::size_t pageBytes) {
     auto connection = pool_.acquire();
     // One row past the limit tells whether more follow.
     auto query = connection->prepare(
