@@ -12,15 +12,15 @@ namespace sketchserver {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tenlines-server [--host H] [--port P] [--db FILE] [--allow-remote] [--request-timeout S]\n"
+    "usage: tenlines-server [--host H] [--port P] [--db FILE|URI] [--allow-remote] [--request-timeout S]\n"
     "                       [--connections-per-address N]\n"
-    "       tenlines-server [--db FILE] --add-user NAME < password";
+    "       tenlines-server [--db FILE|URI] --add-user NAME < password";
 
 }  // namespace
 
 int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
     CLI::App cli("tenlines-server: the sketch server of Tenlines. Serves accounts, sketches and their lines over "
-                 "HTTP (form POSTs, JSON replies) from an SQLite database.",
+                 "HTTP (form POSTs, JSON replies) from an SQLite database file or a PostgreSQL database.",
                  "tenlines-server");
     std::string database;
     auto* host = cli.add_option("--host", options.host, "Address to listen on (default: 127.0.0.1)")->option_text("H");
@@ -28,9 +28,10 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
                      ->option_text("P")
                      ->check(CLI::Range(0, 65535));
     cli.add_option("--db", database,
-                   "Database file (default: $XDG_DATA_HOME/tenlines/sketches.db, else "
-                   "~/.local/share/tenlines/sketches.db)")
-        ->option_text("FILE");
+                   "SQLite database file (default: $XDG_DATA_HOME/tenlines/sketches.db, else "
+                   "~/.local/share/tenlines/sketches.db), or a PostgreSQL database as a libpq URI "
+                   "(postgresql://USER@HOST:PORT/NAME, or postgres://...), which several servers may share")
+        ->option_text("FILE|URI");
     auto* remote = cli.add_flag("--allow-remote", options.allowRemote,
                                 "Listen on an address other machines can reach (see below)");
     auto* timeout = cli.add_option("--request-timeout", options.requestTimeoutSeconds,
@@ -68,6 +69,10 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
         "\n"
         "Passwords are stored as argon2id hashes only. Example:\n"
         "  printf '%s\\n' \"$PASSWORD\" | tenlines-server --add-user NAME\n"
+        "\n"
+        "A PostgreSQL database that does not answer at start is tried again, the wait doubling up to\n"
+        "8 s, each wait said on standard error; one that goes away while serving gets 503 answers\n"
+        "until it is back.\n"
         "\n"
         "Exit status: 0 when stopped by a signal or an account was added; 1 when the database cannot be\n"
         "opened, the address cannot be had, or the account cannot be added; 2 for a bad option or a\n"

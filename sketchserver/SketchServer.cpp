@@ -12,6 +12,7 @@
 #include "sketchserver/HttpConnection.h"
 #include "sketchserver/Limits.h"
 #include "sketchserver/RequestFailure.h"
+#include "sketchserver/SketchStore.h"
 
 namespace sketchserver {
 
@@ -181,6 +182,10 @@ ServiceReply SketchServer::answer(const Route& route, const IncomingRequest& req
     try {
         const FormFields form(request.body);
         return route.answer(ServiceRequest{form, request.sessionToken, request.clientAddress});
+    } catch (const StoreUnavailable& away) {
+        std::fprintf(stderr, "tenlines-server: %s: the database does not answer: %s\n", request.path.c_str(),
+                     away.what());
+        return busy("the database does not answer; try again");
     } catch (const RequestFailure& failure) {
         auto reply = ServiceReply::failure(failure.status, failure.what());
         if (failure.retryAfterSeconds)

@@ -28,4 +28,10 @@ void StopSignals::onSignal(std::function<void()> stop) {
     });
 }
 
+bool StopSignals::pending() const {
+    sigset_t waiting;
+    sigpending(&waiting);
+    return sigismember(&waiting, SIGTERM) == 1 || sigismember(&waiting, SIGINT) == 1;
+}
+
 }  // namespace sketchserver

@@ -21,6 +21,8 @@ public:
     // Starts waiting: `stop` runs, on the waiting thread, when the first of
     // them arrives (at once if one came already). Call once.
     void onSignal(std::function<void()> stop);
+    // Whether one of them came and waits to be taken (before onSignal).
+    bool pending() const;
 
 private:
     sigset_t signals_{};

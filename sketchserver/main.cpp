@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
     // Before any thread starts, so that every thread has them blocked.
     StopSignals signals;
 
-    const std::unique_ptr<SketchStore> store = openStore(options.database.string());
-    if (!store) return 1;
+    const std::unique_ptr<SketchStore> store =
+        openStore(options.database.string(), [&signals] { return signals.pending(); });
+    // Stopped while waiting for its database: as a stop when serving.
+    if (!store) return signals.pending() ? 0 : 1;
     if (options.addUser) return runAddUser(*store, *options.addUser, std::cin);
     return runServer(*store, options, signals);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,9 +8,17 @@
 
 namespace sketchserver {
 
-// The store the --db argument names: a SQLite file (the default place when
-// empty; made with its folder when missing, see DatabaseFile). Null, after
-// one line on standard error saying why, when it cannot be opened.
-std::unique_ptr<SketchStore> openStore(const std::string& database);
+// Whether the --db argument names a PostgreSQL database: a libpq URI,
+// postgresql://… or postgres://….
+bool isPostgresAddress(const std::string& database);
+
+// The store the --db argument names: a PostgreSQL database (see
+// isPostgresAddress), or a SQLite file (the default place when empty; made
+// with its folder when missing, see DatabaseFile). A PostgreSQL database
+// that does not answer yet is tried again and again, the wait doubling from
+// half a second to eight, each wait said in one line on standard error,
+// until it answers or `stopping()` holds. Null, after one line on standard
+// error saying why, when it cannot be opened.
+std::unique_ptr<SketchStore> openStore(const std::string& database, const std::function<bool()>& stopping);
 
 }  // namespace sketchserver

@@ -23,7 +23,13 @@ int runAddUser(SketchStore& store, const std::string& name, std::istream& input)
     if (password.empty()) return refuse("no password: give it as one line on standard input");
     if (password.size() > limits::kPasswordBytes) return refuse("the password is over 1024 bytes");
     if (!isValidUtf8(password)) return refuse("the password is not UTF-8");
-    const auto id = store.addUser(name, PasswordHash::make(password));
+    std::optional<std::int64_t> id;
+    try {
+        id = store.addUser(name, PasswordHash::make(password));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tenlines-server: cannot add the account: %s\n", error.what());
+        return 1;
+    }
     if (!id) {
         std::fprintf(stderr, "tenlines-server: a user named %s exists already\n", name.c_str());
         return 1;
