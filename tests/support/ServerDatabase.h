@@ -14,7 +14,7 @@ namespace test {
 //   SketchServerProcess server(scratch.path() / "x.db");  // takes this itself
 //   runServer({"--db", serverDatabase(scratch.path() / "x.db")});
 
-// Whether TENLINES_TEST_POSTGRES is set.
+// Whether TENLINES_TEST_POSTGRES is set (and not empty).
 bool testingPostgres();
 
 // What `--db` is given for `path`: the path itself; under PostgreSQL the URI
