@@ -8,11 +8,13 @@ TENLINES_PACKAGES=(
   libpng-dev libjpeg62-turbo-dev
   nlohmann-json3-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libsqlite3-dev libsodium-dev libboost-dev
+  libsqlite3-dev libsodium-dev libboost-dev libpq-dev
 )
 # Only the tests need these: a virtual display, a mouse driver for it and a
-# window grabber, for the test that draws in the real window.
-TENLINES_TEST_PACKAGES=(xvfb xdotool imagemagick)
+# window grabber, for the test that draws in the real window; the PostgreSQL
+# server, for the throwaway cluster the sketch server's tests run against
+# again (scripts/postgres-cluster).
+TENLINES_TEST_PACKAGES=(xvfb xdotool imagemagick postgresql)
 # Only the fuzz build needs these: clang, and its runtimes for libFuzzer and
 # the sanitizers.
 TENLINES_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -10,6 +10,7 @@
 #include "sketchserver/TestDatabase.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
+#include "support/ServerDatabase.h"
 #include "support/SketchServerProcess.h"
 
 namespace test {
@@ -37,11 +38,11 @@ unsigned modeOf(const std::filesystem::path& file) {
 TEST(AddUser, TakesThePasswordsFirstLineWithoutItsNewline) {
     ScratchDirectory scratch;
     const auto database = scratch.path() / "x.db";
-    const auto added = run({"--db", database.string(), "--add-user", "ada"}, "first line pw\nsecond line\n");
+    const auto added = run({"--db", serverDatabase(database), "--add-user", "ada"}, "first line pw\nsecond line\n");
     ASSERT_EQ(added.exitStatus, 0) << added.err;
     EXPECT_EQ(added.out, "added user ada with user_id 1\n");
     EXPECT_EQ(added.err, "");
-    ASSERT_EQ(run({"--db", database.string(), "--add-user", "bob"}, "no newline at all").exitStatus, 0);
+    ASSERT_EQ(run({"--db", serverDatabase(database), "--add-user", "bob"}, "no newline at all").exitStatus, 0);
 
     SketchServerProcess server(database);
     FormClient client(server.baseAddress());
@@ -72,7 +73,7 @@ TEST(AddUser, RefusesAnEmptyLongOrNonUtf8Password) {
         SCOPED_TRACE(input.substr(0, 20));
         ScratchDirectory scratch;
         const auto database = scratch.path() / "x.db";
-        const auto result = run({"--db", database.string(), "--add-user", "ada"}, input);
+        const auto result = run({"--db", serverDatabase(database), "--add-user", "ada"}, input);
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(lineCount(result.err), 1u) << result.err;
         EXPECT_EQ(result.out, "");
@@ -90,10 +91,10 @@ TEST(AddUser, RefusesABadNameAsABadOption) {
         SCOPED_TRACE(name);
         ScratchDirectory scratch;
         const auto database = scratch.path() / "x.db";
-        const auto result = run({"--db", database.string(), "--add-user", name}, "a password\n");
+        const auto result = run({"--db", serverDatabase(database), "--add-user", name}, "a password\n");
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_NE(result.err.find("usage: tenlines-server"), std::string::npos) << result.err;
-        EXPECT_FALSE(std::filesystem::exists(database));
+        EXPECT_TRUE(storedNothing(database));
     }
     // At the bound, and beyond ASCII, a name is fine.
     for (const std::string& name : {std::string(64, 'a'), std::string("Zo\xC3\xAB \xE2\x9C\x8F")}) {
@@ -114,6 +115,7 @@ private:
 };
 
 TEST(AddUser, TheDefaultDatabaseIsPrivateInTheUsersDataFolder) {
+    if (testingPostgres()) GTEST_SKIP() << "the default database is an SQLite file";
     struct Case {
         std::string xdgDataHome;  // relative to the scratch folder; empty: unset
         std::string expected;     // relative to the scratch folder
@@ -152,6 +154,7 @@ TEST(AddUser, TheDefaultDatabaseIsPrivateInTheUsersDataFolder) {
 }
 
 TEST(AddUser, AnExistingFileKeepsItsModeAndWarnsWhenOthersCanRead) {
+    if (testingPostgres()) GTEST_SKIP() << "about the SQLite file's permissions";
     struct Case {
         std::filesystem::perms mode;
         bool warns;

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "sketchserver/FormClient.h"
+#include "sketchserver/TestDatabase.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
+#include "support/ServerDatabase.h"
 #include "support/SketchServerProcess.h"
 
 namespace test {
@@ -36,13 +38,13 @@ TEST(CommandLine, RefusesHostsBeyondThisMachine) {
     for (const char* host : {"0.0.0.0", "::", "192.0.2.1", "10.0.0.1", "example.com", "127.0.0.1.example.com",
                              "::ffff:127.0.0.1", ""}) {
         SCOPED_TRACE(host);
-        const auto ended = runServer({"--host", host, "--port", "0", "--db", (scratch.path() / "x.db").string()});
+        const auto ended = runServer({"--host", host, "--port", "0", "--db", serverDatabase(scratch.path() / "x.db")});
         EXPECT_EQ(ended.status, 2);
         EXPECT_EQ(ended.out, "");
         EXPECT_EQ(lineCount(ended.err), 1u) << ended.err;
         EXPECT_NE(ended.err.find("--allow-remote"), std::string::npos) << ended.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "x.db"));
+    EXPECT_TRUE(storedNothing(scratch.path() / "x.db"));
 }
 
 TEST(CommandLine, ListensOnLoopbackAddresses) {
@@ -91,7 +93,7 @@ TEST(CommandLine, BadOptionsExit2WithAnErrorAndTheUsage) {
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " " + arguments[1] : ""));
         // A database of its own first, in case an option were wrongly taken.
-        std::vector<std::string> words{"--db", (scratch.path() / "x.db").string()};
+        std::vector<std::string> words{"--db", serverDatabase(scratch.path() / "x.db")};
         words.insert(words.end(), arguments.begin(), arguments.end());
         const auto ended = runServer(words);
         EXPECT_EQ(ended.status, 2);
@@ -116,6 +118,7 @@ TEST(CommandLine, HelpTellsTheOptionsAndTheTrustRule) {
 }
 
 TEST(CommandLine, ADatabaseItCannotOpenExits1WithOneLine) {
+    if (testingPostgres()) GTEST_SKIP() << "about files that are no SQLite database";
     ScratchDirectory scratch;
     const auto garbage = scratch.write("garbage.db", std::string(4096, 'x'));
     std::filesystem::create_directories(scratch.path() / "folder.db");
@@ -134,7 +137,7 @@ TEST(CommandLine, APortInUseExits1WithOneLine) {
     ScratchDirectory scratch;
     SketchServerProcess first(scratch.path() / "x.db");
     const std::string port = first.baseAddress().substr(first.baseAddress().rfind(':') + 1);
-    const auto ended = runServer({"--port", port, "--db", (scratch.path() / "y.db").string()});
+    const auto ended = runServer({"--port", port, "--db", serverDatabase(scratch.path() / "y.db")});
     EXPECT_EQ(ended.status, 1);
     EXPECT_EQ(ended.out, "");
     EXPECT_EQ(lineCount(ended.err), 1u) << ended.err;

@@ -11,6 +11,7 @@
 #include "sketchserver/LineWriters.h"
 #include "sketchserver/TestDatabase.h"
 #include "support/ScratchDirectory.h"
+#include "support/ServerDatabase.h"
 #include "support/SketchServerProcess.h"
 
 namespace test {
@@ -22,7 +23,10 @@ constexpr std::size_t kAcknowledgedBeforeTheEnd = 200;
 // Every acknowledged line, with its colour, is in the database.
 void expectStored(const std::filesystem::path& database, const std::map<std::int64_t, std::string>& acknowledged) {
     TestDatabase stored(database);
-    EXPECT_EQ(stored.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    // PostgreSQL keeps its own pages whole: only an SQLite file could be torn.
+    if (!testingPostgres()) {
+        EXPECT_EQ(stored.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
     const auto ids = stored.column("SELECT id FROM lines ORDER BY id");
     const auto colors = stored.column("SELECT color FROM lines ORDER BY id");
     std::map<std::int64_t, std::string> lines;

@@ -10,6 +10,7 @@
 #include "sketchserver/FormClient.h"
 #include "sketchserver/TestDatabase.h"
 #include "support/ScratchDirectory.h"
+#include "support/ServerDatabase.h"
 #include "support/SketchServerProcess.h"
 
 namespace test {
@@ -46,6 +47,7 @@ std::string passwordHashOf(const std::string& password) {
 }
 
 TEST(Migration, EarlierVersionsAreCountedAndServed) {
+    if (testingPostgres()) GTEST_SKIP() << "the schema versions of SQLite databases";
     const std::string hash = passwordHashOf("pw");
     struct Case {
         const char* name;
@@ -98,6 +100,7 @@ TEST(Migration, EarlierVersionsAreCountedAndServed) {
 }
 
 TEST(Migration, ADatabaseOfALaterVersionIsRefused) {
+    if (testingPostgres()) GTEST_SKIP() << "the schema version of an SQLite database";
     ScratchDirectory scratch;
     const auto database = scratch.path() / "x.db";
     ASSERT_EQ(SketchServerProcess::addUser(database, "ada", "pw").exitStatus, 0);

@@ -1,5 +1,6 @@
 // Sessions: a login sets the cookie, and a write is taken only with the
 // session of the user its user_id names.
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -105,8 +106,9 @@ TEST_F(Sessions, TheCookieIsPrivateRandomAndKeptOnlyAsItsHash) {
 }
 
 TEST_F(Sessions, AnEndedSessionIsRefused) {
-    TestDatabase(database).execute("UPDATE sessions SET expires_at = strftime('%s', 'now') - 1 WHERE user_id = " +
-                                   std::to_string(userId));
+    // A second ago, in seconds since the epoch (the server's clock is this one).
+    TestDatabase(database).execute("UPDATE sessions SET expires_at = " + std::to_string(std::time(nullptr) - 1) +
+                                   " WHERE user_id = " + std::to_string(userId));
     EXPECT_TRUE(
         client->post("/data/add_sketch", {{"user_id", std::to_string(userId)}, {"title", "late"}}).failedWith(401));
     EXPECT_NO_THROW(bob->addSketch(bobId, "bob's session goes on"));

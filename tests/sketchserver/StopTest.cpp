@@ -11,6 +11,7 @@
 #include "support/Eventually.h"
 #include "support/RawConnection.h"
 #include "support/ScratchDirectory.h"
+#include "support/ServerDatabase.h"
 #include "support/SketchServerProcess.h"
 
 namespace test {
@@ -26,12 +27,17 @@ TEST(Stop, ASignalEndsItWithStatus0AndTheDatabaseClosed) {
             SketchServerProcess server(database);
             FormClient client(server.baseAddress(), "ada", "pw");
             client.addLine(1, client.addSketch(1, "s"), "kept");
-            ASSERT_TRUE(std::filesystem::exists(database.string() + "-wal"));
+            // Only an SQLite database has a write-ahead log in a file beside it.
+            if (!testingPostgres()) {
+                ASSERT_TRUE(std::filesystem::exists(database.string() + "-wal"));
+            }
             EXPECT_EQ(server.stop(signal), 0) << server.err();
         }
         // The last connection to close folds the write-ahead log into the
         // file and removes it.
-        EXPECT_FALSE(std::filesystem::exists(database.string() + "-wal"));
+        if (!testingPostgres()) {
+            EXPECT_FALSE(std::filesystem::exists(database.string() + "-wal"));
+        }
         SketchServerProcess again(database);
         EXPECT_EQ(FormClient(again.baseAddress()).lines(1, 1).at(0)["color"], "kept");
     }

@@ -6,11 +6,14 @@
 #include <vector>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace test {
 
-// A server's SQLite database opened by the test itself, beside the server
-// (WAL lets both read), to see what was stored.
+// A server's database opened by the test itself, beside the server, to see
+// what was stored: the SQLite file at a path (WAL lets both read), or, with
+// TENLINES_TEST_POSTGRES set, the PostgreSQL database that stands for that
+// path (serverDatabase). The SQL the tests pass is what both understand.
 class TestDatabase {
 public:
     explicit TestDatabase(const std::filesystem::path& file);
@@ -18,17 +21,26 @@ public:
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
-    // The first column of every row `sql` answers, as text.
+    // The first column of every row `sql` answers, as text (NULL as "").
     std::vector<std::string> column(const std::string& sql);
     std::int64_t count(const std::string& table);
     // Runs SQL statements that answer nothing, such as an UPDATE.
     void execute(const std::string& sql);
+    // The names of its tables, in order.
+    std::vector<std::string> tables();
 
 private:
-    sqlite3* database_ = nullptr;
+    sqlite3* sqlite_ = nullptr;
+    pg_conn* postgres_ = nullptr;
 };
 
-// The bytes of the database file and of its write-ahead log, if any.
+// The bytes of the database file and of its write-ahead log, if any. Under
+// PostgreSQL, every row of every table as text: what is stored, to look for
+// a secret in.
 std::string databaseBytes(const std::filesystem::path& file);
+
+// Whether a server given `file` kept nothing there: no file, or under
+// PostgreSQL a database without tables.
+bool storedNothing(const std::filesystem::path& file);
 
 }  // namespace test

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/ServerDatabase.h"
+
 namespace test {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr auto kPatience = std::chrono::seconds(30);
 
 std::vector<std::string> serverArguments(const std::filesystem::path& database, const std::vector<std::string>& more,
                                          int port) {
-    std::vector<std::string> arguments{"--port", std::to_string(port), "--db", database.string()};
+    std::vector<std::string> arguments{"--port", std::to_string(port), "--db", serverDatabase(database)};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
@@ -54,7 +56,7 @@ void SketchServerProcess::kill() {
 
 ProcessResult SketchServerProcess::addUser(const std::filesystem::path& database, const std::string& name,
                                            const std::string& password) {
-    ChildProcess child(TENLINES_SERVER_BINARY, {"--db", database.string(), "--add-user", name}, password + "\n");
+    ChildProcess child(TENLINES_SERVER_BINARY, {"--db", serverDatabase(database), "--add-user", name}, password + "\n");
     ProcessResult result;
     result.exitStatus = child.wait(kPatience).value_or(-1);
     result.out = child.out();

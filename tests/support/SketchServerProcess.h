@@ -19,12 +19,14 @@ namespace test {
 //   httplib::Client client(server.baseAddress());
 //
 // It is stopped with SIGTERM (then SIGKILL) when this goes, if still running.
+// `db` is a file path; with TENLINES_TEST_POSTGRES set, a PostgreSQL database
+// stands for it (support/ServerDatabase.h).
 class SketchServerProcess {
 public:
-    // Starts it with `--port PORT --db database` and `arguments` after them
-    // (port 0: a free one), and waits (up to 30 s) for its "listening on"
-    // line. Throws std::runtime_error, with what it wrote on standard error,
-    // when it ends or stays silent instead.
+    // Starts it with `--port PORT --db serverDatabase(database)` and
+    // `arguments` after them (port 0: a free one), and waits (up to 30 s)
+    // for its "listening on" line. Throws std::runtime_error, with what it
+    // wrote on standard error, when it ends or stays silent instead.
     explicit SketchServerProcess(const std::filesystem::path& database, const std::vector<std::string>& arguments = {},
                                  int port = 0);
 
@@ -45,8 +47,8 @@ public:
     std::string out() const { return process_.out(); }
     std::string err() const { return process_.err(); }
 
-    // Runs `tenlines-server --db database --add-user name` with the password
-    // and a newline on standard input, and waits for it.
+    // Runs `tenlines-server --db serverDatabase(database) --add-user name`
+    // with the password and a newline on standard input, and waits for it.
     static ProcessResult addUser(const std::filesystem::path& database, const std::string& name,
                                  const std::string& password);
 
