@@ -100,7 +100,7 @@ TEST(CommandLine, BadOptionsExit2WithAnErrorAndTheUsage) {
         EXPECT_EQ(ended.out, "");
         EXPECT_EQ(ended.err.rfind("tenlines-server: ", 0), 0u) << ended.err;
         const auto usage = ended.err.find('\n') + 1;
-        EXPECT_EQ(ended.err.find("usage: tenlines-server [--host H] [--port P] [--db FILE] [--allow-remote] "
+        EXPECT_EQ(ended.err.find("usage: tenlines-server [--host H] [--port P] [--db FILE|URI] [--allow-remote] "
                                  "[--request-timeout S]\n"),
                   usage)
             << ended.err;
