@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+
+#include "support/ChildProcess.h"
 
 namespace test {
 
@@ -147,6 +150,24 @@ std::string postgresUriFor(const std::string& uri, const std::string& name) {
     }
     PQconninfoFree(options);
     return result;
+}
+
+void restartPostgres() {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(maintenanceUri(), &error);
+    if (!options) {
+        PQfreemem(error);
+        throw std::runtime_error(std::string(kVariable) + " is no connection URI");
+    }
+    std::string folder;
+    for (const PQconninfoOption* option = options; option->keyword; ++option)
+        if (option->val && std::string(option->keyword) == "host") folder = option->val;
+    PQconninfoFree(options);
+    if (folder.empty() || folder.front() != '/')
+        throw std::runtime_error(std::string(kVariable) + " names no cluster folder (a host that is a socket folder)");
+    ChildProcess restart(std::string(TENLINES_SCRIPTS) + "/postgres-cluster", {"restart", folder});
+    if (restart.wait(std::chrono::seconds(90)) != 0)
+        throw std::runtime_error("the cluster did not restart: " + restart.err());
 }
 
 }  // namespace test

@@ -23,6 +23,12 @@ bool testingPostgres();
 // std::runtime_error when the cluster cannot be reached.
 std::string serverDatabase(const std::filesystem::path& path);
 
+// Restarts the PostgreSQL cluster of TENLINES_TEST_POSTGRES (its host is
+// the folder of scripts/postgres-cluster), cutting off every session, and
+// waits until it takes connections again. Throws std::runtime_error when it
+// cannot.
+void restartPostgres();
+
 // The connection URI `uri` (a libpq URI or key=value string) with its
 // database replaced by `name`, as a URI.
 std::string postgresUriFor(const std::string& uri, const std::string& name);
