@@ -22,20 +22,11 @@ constexpr std::size_t kAcknowledgedBeforeTheEnd = 200;
 
 // Every acknowledged line, with its colour, is in the database.
 void expectStored(const std::filesystem::path& database, const std::map<std::int64_t, std::string>& acknowledged) {
-    TestDatabase stored(database);
     // PostgreSQL keeps its own pages whole: only an SQLite file could be torn.
     if (!testingPostgres()) {
-        EXPECT_EQ(stored.column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        EXPECT_EQ(TestDatabase(database).column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     }
-    const auto ids = stored.column("SELECT id FROM lines ORDER BY id");
-    const auto colors = stored.column("SELECT color FROM lines ORDER BY id");
-    std::map<std::int64_t, std::string> lines;
-    for (std::size_t i = 0; i < ids.size(); ++i) lines[std::stoll(ids[i])] = colors[i];
-    for (const auto& [id, color] : acknowledged) {
-        const auto found = lines.find(id);
-        ASSERT_NE(found, lines.end()) << "line " << id << " was acknowledged but is not stored";
-        EXPECT_EQ(found->second, color);
-    }
+    expectAllStored(acknowledged, storedLines(database));
 }
 
 struct Ending {

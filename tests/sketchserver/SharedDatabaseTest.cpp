@@ -74,16 +74,9 @@ TEST_F(SharedDatabase, WritesThroughEveryServerAtOnceAreReadAlikeThroughEach) {
     servers[1] = std::make_unique<SketchServerProcess>(database);
     servers[2] = std::make_unique<SketchServerProcess>(database);
 
+    const auto lines = storedLines(database);
+    expectAllStored(acknowledged, lines);
     TestDatabase stored(database);
-    const auto ids = stored.column("SELECT id FROM lines ORDER BY id");
-    const auto colors = stored.column("SELECT color FROM lines ORDER BY id");
-    std::map<std::int64_t, std::string> lines;
-    for (std::size_t i = 0; i < ids.size(); ++i) lines[std::stoll(ids[i])] = colors[i];
-    for (const auto& [id, color] : acknowledged) {
-        const auto found = lines.find(id);
-        ASSERT_NE(found, lines.end()) << "line " << id << " was acknowledged but is not stored";
-        EXPECT_EQ(found->second, color);
-    }
     // The sketch's counts are its lines', whichever server wrote them.
     EXPECT_EQ(stored.column("SELECT line_count FROM sketches"), std::vector<std::string>{std::to_string(lines.size())});
     // Every server serves the same lines in the same order.

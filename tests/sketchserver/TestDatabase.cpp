@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "support/ServerDatabase.h"
 
 namespace test {
@@ -129,6 +131,24 @@ std::string databaseBytes(const std::filesystem::path& file) {
 bool storedNothing(const std::filesystem::path& file) {
     if (testingPostgres()) return TestDatabase(file).tables().empty();
     return !std::filesystem::exists(file);
+}
+
+std::map<std::int64_t, std::string> storedLines(const std::filesystem::path& database) {
+    TestDatabase stored(database);
+    const auto ids = stored.column("SELECT id FROM lines ORDER BY id");
+    const auto colors = stored.column("SELECT color FROM lines ORDER BY id");
+    std::map<std::int64_t, std::string> lines;
+    for (std::size_t i = 0; i < ids.size() && i < colors.size(); ++i) lines[std::stoll(ids[i])] = colors[i];
+    return lines;
+}
+
+void expectAllStored(const std::map<std::int64_t, std::string>& acknowledged,
+                     const std::map<std::int64_t, std::string>& stored) {
+    for (const auto& [id, color] : acknowledged) {
+        const auto found = stored.find(id);
+        ASSERT_NE(found, stored.end()) << "line " << id << " was acknowledged but is not stored";
+        EXPECT_EQ(found->second, color);
+    }
 }
 
 }  // namespace test

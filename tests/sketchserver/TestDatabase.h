@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ private:
     sqlite3* sqlite_ = nullptr;
     pg_conn* postgres_ = nullptr;
 };
+
+// Every line the server's database holds: line id -> colour.
+std::map<std::int64_t, std::string> storedLines(const std::filesystem::path& database);
+// Fails the test for each line of `acknowledged` (id -> colour) that is not
+// among `stored` with that colour.
+void expectAllStored(const std::map<std::int64_t, std::string>& acknowledged,
+                     const std::map<std::int64_t, std::string>& stored);
 
 // The bytes of the database file and of its write-ahead log, if any. Under
 // PostgreSQL, every row of every table as text: what is stored, to look for
