@@ -1,10 +1,18 @@
-// tenlines-server under load: the built server on a scratch database.
+// tenlines-server under load: the built server on scratch databases.
 // First the time a login takes, alone and again while 1,000 slow clients
 // hold connections open (dripping a header or a body, or sending nothing);
-// then 16 client threads on loopback posting add_line as fast as it answers.
-// Prints the latencies, requests per second and their ratios.
+// then 16 client threads on loopback posting add_line to one sketch as fast
+// as it answers. Then the stores under the same load: one server on SQLite,
+// one on PostgreSQL, and three on one PostgreSQL database, each with 16
+// client threads (an account, a session and a sketch each, client i on
+// server i % 3) posting add_line and then reading get_lines on keep-alive
+// connections. PostgreSQL runs in a throwaway cluster started here with
+// scripts/postgres-cluster and stopped at the end, also when a step fails.
+// Prints the latencies, requests per second and their ratios, and a table
+// of the stores.
 //
 //   build/bench/bench_server_load [requests per client, default 500]
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -12,15 +20,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <latch>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 
+#include "support/ChildProcess.h"
 #include "support/RawConnection.h"
 #include "support/ScratchDirectory.h"
 #include "support/SketchServerProcess.h"
@@ -44,10 +58,9 @@ std::string strokePoints() {
     return points + "]";
 }
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "bench_server_load: %s\n", what);
-    std::exit(1);
-}
+// Thrown, not exited, so the servers and the cluster are stopped on the way
+// out; main prints it.
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 
 std::int64_t successId(const httplib::Result& result, const char* member) {
     if (!result || result->status != 200) fail("a set-up request failed");
@@ -55,6 +68,7 @@ std::int64_t successId(const httplib::Result& result, const char* member) {
 }
 
 double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return std::numeric_limits<double>::quiet_NaN();
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * values.size()))];
 }
@@ -114,23 +128,13 @@ private:
     std::thread drip_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const int perClient = argc > 1 ? std::atoi(argv[1]) : 500;
-    if (perClient < 1) {
-        std::fprintf(stderr, "usage: bench_server_load [requests per client]\n");
-        return 2;
-    }
-    rlimit files{};
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = files.rlim_max;
-    if (::setrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur < kSlowClients + 100)
-        fail("too few file descriptors for the slow clients");
-
+// One server on a scratch SQLite file: logins alone and beside the slow
+// clients, then add_line to one sketch of one account. The failed requests.
+int measureOneServer(int perClient) {
     test::ScratchDirectory scratch;
     const auto database = scratch.path() / "load.db";
-    if (test::SketchServerProcess::addUser(database, "load", "load password").exitStatus != 0) return 1;
+    if (test::SketchServerProcess::addUser(database, "load", "load password").exitStatus != 0)
+        fail("cannot add the account");
     test::SketchServerProcess server(database, {"--request-timeout", "60"});
 
     const auto alone = loginTimes(server.baseAddress());
@@ -193,5 +197,237 @@ int main(int argc, char** argv) {
     for (int f : failures) failed += f;
     std::printf("add_line, %d clients x %d requests: %.0f requests/s, latency p50 %.2f ms, p99 %.2f ms, %d failed\n",
                 kClients, perClient, all.size() / seconds, percentile(all, 0.50), percentile(all, 0.99), failed);
-    return failed == 0 ? 0 : 1;
+    return failed;
+}
+
+// A throwaway PostgreSQL cluster, by scripts/postgres-cluster, in a folder of
+// its own; stopped, and the folder removed, when this goes.
+class PostgresCluster {
+public:
+    PostgresCluster() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tenlines-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) fail("mkdtemp failed");
+        folder_ = pattern;
+        // The cluster's own user (when this runs as root) must reach it.
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+        test::ChildProcess start(kScript, {"start", folder_.string()});
+        const auto status = start.wait(std::chrono::minutes(2));
+        uri_ = start.out().substr(0, start.out().find('\n'));
+        if (status != 0 || uri_.empty()) {
+            stop();
+            fail("scripts/postgres-cluster start failed: " + start.err());
+        }
+    }
+    ~PostgresCluster() { stop(); }
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
+
+    // Makes the database `name` (letters, digits and _): its URI.
+    std::string createDatabase(const std::string& name) const {
+        std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(uri_.c_str()), &PQfinish);
+        if (PQstatus(connection.get()) != CONNECTION_OK)
+            fail(std::string("cannot connect to the cluster: ") + PQerrorMessage(connection.get()));
+        std::unique_ptr<PGresult, decltype(&PQclear)> result(
+            PQexec(connection.get(), ("CREATE DATABASE " + name).c_str()), &PQclear);
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            fail("cannot create the database " + name + ": " + PQerrorMessage(connection.get()));
+        // The maintenance database's URI, postgresql:///postgres?host=…, with
+        // the name in its path.
+        const auto path = uri_.find('/', uri_.find("://") + 3);
+        return uri_.substr(0, path + 1) + name + uri_.substr(uri_.find('?', path));
+    }
+
+private:
+    static constexpr const char* kScript = TENLINES_SCRIPTS "/postgres-cluster";
+
+    void stop() {
+        test::ChildProcess stop(kScript, {"stop", folder_.string()});
+        if (stop.wait(std::chrono::minutes(2)) != 0)
+            std::fprintf(stderr, "bench_server_load: scripts/postgres-cluster stop %s failed: %s\n", folder_.c_str(),
+                         stop.err().c_str());
+        // Left by a start that failed before it wrote anything, which stop
+        // leaves alone: removed only when empty.
+        std::error_code error;
+        std::filesystem::remove(folder_, error);
+    }
+
+    std::filesystem::path folder_;
+    std::string uri_;
+};
+
+std::string accountName(int client) { return "load-" + std::to_string(client); }
+
+// One account per client in `database` (a file or a URI).
+void addAccounts(const std::filesystem::path& database) {
+    for (int c = 0; c < kClients; ++c) {
+        const auto added = test::SketchServerProcess::addUser(database, accountName(c), "load password");
+        if (added.exitStatus != 0) fail("cannot add an account: " + added.err);
+    }
+}
+
+// A client logged in, its session cookie its default header, and the sketch
+// it made: the fields of its add_line and of its get_lines.
+struct SignedIn {
+    httplib::Params line;
+    httplib::Params read;
+};
+
+std::optional<SignedIn> signIn(httplib::Client& client, int c) {
+    try {
+        const auto login =
+            client.Post("/login/login", httplib::Params{{"username", accountName(c)}, {"password", "load password"}});
+        const auto user = std::to_string(successId(login, "user_id"));
+        const auto setCookie = login->get_header_value("Set-Cookie");
+        client.set_default_headers({{"Cookie", setCookie.substr(0, setCookie.find(';'))}});
+        const auto sketch = std::to_string(successId(
+            client.Post("/data/add_sketch", httplib::Params{{"user_id", user}, {"title", "load"}}), "sketch_id"));
+        return SignedIn{{{"user_id", user},
+                         {"sketch_id", sketch},
+                         {"color", "rgba(1, 0.5, 0, 1)"},
+                         {"width", "3.0"},
+                         {"points", strokePoints()}},
+                        {{"user_id", user}, {"sketch_id", sketch}}};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct StoreFigures {
+    double writesPerSecond = 0;
+    double readsPerSecond = 0;
+    std::vector<double> writes;
+    std::vector<double> reads;
+    int failed = 0;
+};
+
+// kClients threads, client c on servers[c % servers.size()]: each logs in and
+// makes a sketch, then, all together, posts `perClient` add_line to it, and
+// once every write is answered, `perClient` get_lines of it (its first page).
+StoreFigures driveStore(const std::vector<std::string>& servers, int perClient) {
+    std::vector<std::vector<double>> writes(kClients), reads(kClients);
+    std::vector<int> failures(kClients, 0);
+    std::latch ready(kClients + 1), written(kClients + 1);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client(servers[c % servers.size()]);
+            const auto signedIn = signIn(client, c);
+            writes[c].reserve(perClient);
+            reads[c].reserve(perClient);
+            ready.arrive_and_wait();
+            for (int i = 0; signedIn && i < perClient; ++i) {
+                const auto sent = Clock::now();
+                const auto result = client.Post("/data/add_line", signedIn->line);
+                writes[c].push_back(millisecondsSince(sent));
+                if (!result || result->status != 200) ++failures[c];
+            }
+            written.arrive_and_wait();
+            for (int i = 0; signedIn && i < perClient; ++i) {
+                const auto sent = Clock::now();
+                const auto result = client.Post("/data/get_lines", signedIn->read);
+                reads[c].push_back(millisecondsSince(sent));
+                if (!result || result->status != 200) ++failures[c];
+            }
+            if (!signedIn) failures[c] = 2 * perClient;
+        });
+    }
+    ready.arrive_and_wait();
+    const auto began = Clock::now();
+    written.arrive_and_wait();
+    const double writeSeconds = std::chrono::duration<double>(Clock::now() - began).count();
+    const auto readsBegan = Clock::now();
+    for (auto& client : clients) client.join();
+    const double readSeconds = std::chrono::duration<double>(Clock::now() - readsBegan).count();
+
+    StoreFigures figures;
+    for (int c = 0; c < kClients; ++c) {
+        figures.writes.insert(figures.writes.end(), writes[c].begin(), writes[c].end());
+        figures.reads.insert(figures.reads.end(), reads[c].begin(), reads[c].end());
+        figures.failed += failures[c];
+    }
+    figures.writesPerSecond = figures.writes.size() / writeSeconds;
+    figures.readsPerSecond = figures.reads.size() / readSeconds;
+    return figures;
+}
+
+// `count` servers on `database`, which has the clients' accounts, driven.
+StoreFigures measureStore(const std::filesystem::path& database, int count, int perClient) {
+    std::vector<std::unique_ptr<test::SketchServerProcess>> servers;
+    std::vector<std::string> addresses;
+    for (int s = 0; s < count; ++s) {
+        servers.push_back(
+            std::make_unique<test::SketchServerProcess>(database, std::vector<std::string>{"--request-timeout", "60"}));
+        addresses.push_back(servers.back()->baseAddress());
+    }
+    return driveStore(addresses, perClient);
+}
+
+void printRow(const char* setup, const StoreFigures& figures) {
+    std::printf("%-28s %9.0f %7.2f %7.2f %9.0f %7.2f %7.2f %6d\n", setup, figures.writesPerSecond,
+                percentile(figures.writes, 0.50), percentile(figures.writes, 0.99), figures.readsPerSecond,
+                percentile(figures.reads, 0.50), percentile(figures.reads, 0.99), figures.failed);
+}
+
+// The stores side by side under the same load. The failed requests.
+int compareStores(int perClient) {
+    std::printf(
+        "\nstores, %d clients (an account, a session and a sketch each) x %d add_line, then x %d get_lines of "
+        "their sketch (its first page, up to 100 lines); latency in ms:\n",
+        kClients, perClient, perClient);
+    std::printf("%-28s %9s %7s %7s %9s %7s %7s %6s\n", "setup", "writes/s", "p50", "p99", "reads/s", "p50", "p99",
+                "failed");
+    std::fflush(stdout);
+    int failed = 0;
+    {
+        test::ScratchDirectory scratch;
+        const auto database = scratch.path() / "stores.db";
+        addAccounts(database);
+        const auto figures = measureStore(database, 1, perClient);
+        printRow("SQLite, 1 server", figures);
+        failed += figures.failed;
+    }
+    std::fflush(stdout);
+    PostgresCluster cluster;
+    {
+        const std::filesystem::path database = cluster.createDatabase("bench_one_server");
+        addAccounts(database);
+        const auto figures = measureStore(database, 1, perClient);
+        printRow("PostgreSQL, 1 server", figures);
+        failed += figures.failed;
+    }
+    std::fflush(stdout);
+    {
+        const std::filesystem::path database = cluster.createDatabase("bench_three_servers");
+        addAccounts(database);
+        const auto figures = measureStore(database, 3, perClient);
+        printRow("PostgreSQL, 3 servers, 1 db", figures);
+        failed += figures.failed;
+    }
+    return failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int perClient = argc > 1 ? std::atoi(argv[1]) : 500;
+    if (perClient < 1) {
+        std::fprintf(stderr, "usage: bench_server_load [requests per client]\n");
+        return 2;
+    }
+    try {
+        rlimit files{};
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = files.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur < kSlowClients + 100)
+            fail("too few file descriptors for the slow clients");
+        int failed = measureOneServer(perClient);
+        failed += compareStores(perClient);
+        return failed == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_server_load: %s\n", error.what());
+        return 1;
+    }
 }
