@@ -82,6 +82,15 @@ std::shared_ptr<const ui::Image> ServerSocialSource::avatarOf(const std::string&
     return avatar;
 }
 
+std::shared_ptr<Invite> ServerSocialSource::invitationRecord(std::int64_t sketch, const std::string& from) {
+    auto invite = std::make_shared<Invite>();
+    invite->sketchId = sketch;
+    invite->username = from;
+    invite->firstname = from;
+    invite->preview.set(avatarOf(from));
+    return invite;
+}
+
 std::shared_ptr<Sketch> ServerSocialSource::sketchRecord(const Json& entry) const {
     auto sketch = SharedSketch::fromServerJson(entry);
     if (!sketch) return nullptr;
@@ -162,13 +171,7 @@ void ServerSocialSource::readInvites(ListDone<Invite> done) {
             for (const auto& entry : *entries) {
                 const auto sketch = idOf(entry, "sketch_id");
                 const auto from = textOf(entry, "from");
-                if (!sketch || !from) continue;
-                auto invite = std::make_shared<Invite>();
-                invite->sketchId = sketch;
-                invite->username = *from;
-                invite->firstname = *from;
-                invite->preview.set(self->avatarOf(*from));
-                invites.push_back(std::move(invite));
+                if (sketch && from) invites.push_back(self->invitationRecord(*sketch, *from));
             }
             done(listWithMessage(std::move(invites), "No invitations yet."));
         });
@@ -183,12 +186,7 @@ void ServerSocialSource::readPublicInvites(ListDone<Invite> done) {
             const auto sketch = SharedSketch::fromServerJson(entry);
             // Public sketches of others: one's own are in the feed already.
             if (!sketch || !sketch->isPublic || sketch->owner == self->userName_) continue;
-            auto invite = std::make_shared<Invite>();
-            invite->sketchId = sketch->id;
-            invite->username = sketch->owner;
-            invite->firstname = sketch->owner;
-            invite->preview.set(self->avatarOf(sketch->owner));
-            invites.push_back(std::move(invite));
+            invites.push_back(self->invitationRecord(*sketch->id, sketch->owner));
         }
         done(listWithMessage(std::move(invites), "No public sketches by others yet."));
     });

@@ -55,6 +55,9 @@ private:
     // from its lines; null when the entry does not read.
     std::shared_ptr<Sketch> sketchRecord(const nlohmann::ordered_json& entry) const;
 
+    // An invitation to the sketch `sketch` from the person `from`, with
+    // their avatar for its picture.
+    std::shared_ptr<Invite> invitationRecord(std::int64_t sketch, const std::string& from);
     // The avatar of the person named `name`, drawn once.
     std::shared_ptr<const ui::Image> avatarOf(const std::string& name);
 
