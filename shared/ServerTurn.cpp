@@ -32,9 +32,9 @@ std::shared_ptr<ServerTurn> ServerTurn::onNewSketch(std::shared_ptr<SharingClien
     std::shared_ptr<ServerTurn> turn(new ServerTurn(std::move(client)));
     turn->title_ = std::move(title);
     turn->isPublic_ = isPublic;
-    turn->push({Step::Kind::CreateSketch});
-    for (const std::int64_t invitee : invitees) turn->push({Step::Kind::Invite, invitee});
-    turn->push({Step::Kind::StartTurn});
+    turn->push({Step::Kind::CreateSketch, 0, nullptr});
+    for (const std::int64_t invitee : invitees) turn->push({Step::Kind::Invite, invitee, nullptr});
+    turn->push({Step::Kind::StartTurn, 0, nullptr});
     return turn;
 }
 
@@ -52,7 +52,7 @@ void ServerTurn::lineFinal(const std::shared_ptr<const Line>& line) {
     if (abandoned_) {
         ++linesRefused_;
     } else {
-        if (!turnQueued_) push({Step::Kind::StartTurn});
+        if (!turnQueued_) push({Step::Kind::StartTurn, 0, nullptr});
         turnQueued_ = true;
         push({Step::Kind::AddLine, 0, line});
     }
