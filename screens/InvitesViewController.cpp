@@ -101,7 +101,7 @@ std::shared_ptr<ui::TableViewCell> InvitesViewController::cellForRowAtIndexPath(
     return cell;
 }
 
-void InvitesViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+void InvitesViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     const auto& list = listShown();
     if (!list || indexPath.row >= static_cast<std::int64_t>(list->size())) return;
     const auto& invite = (*list)[static_cast<std::size_t>(indexPath.row)];
