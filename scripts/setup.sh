@@ -9,6 +9,9 @@ TENLINES_PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libsqlite3-dev libsodium-dev libboost-dev libpq-dev
+  # The fonts text falls back to for what the shipped faces lack: symbols,
+  # Chinese and Japanese, colour emoji, and more symbols as a last resort.
+  fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji fonts-symbola
 )
 # Only the tests need these: a virtual display, a mouse driver for it and a
 # window grabber, for the test that draws in the real window; the PostgreSQL

@@ -364,4 +364,15 @@ Size GraphicsContext::sizeOfText(const std::string& text, const Font& font, doub
     return size;
 }
 
+int GraphicsContext::unknownGlyphCount(const std::string& text, const Font& font) {
+    thread_local const std::unique_ptr<cairo_surface_t, SurfaceRelease> scratch(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    cairo_t* cr = cairo_create(scratch.get());
+    PangoLayout* layout = createLayout(cr, text, font, 0, 1, TextAlignment::Left);
+    const int unknown = pango_layout_get_unknown_glyphs_count(layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    return unknown;
+}
+
 }  // namespace ui

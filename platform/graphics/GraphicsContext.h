@@ -109,6 +109,9 @@ public:
     // The size `text` needs when laid out as drawText does, at most `maxWidth`
     // wide (0: unbounded).
     static Size sizeOfText(const std::string& text, const Font& font, double maxWidth, int numberOfLines);
+    // How many characters of `text` no font has a glyph for when laid out
+    // on one line as drawText does (each would show as a box with its code).
+    static int unknownGlyphCount(const std::string& text, const Font& font);
 
     cairo_t* cairo() const { return cairo_; }
 
