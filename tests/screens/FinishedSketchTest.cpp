@@ -18,6 +18,8 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/hosts/HeadlessRunner.h"
+#include "platform/hosts/Script.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/BackgroundActivity.h"
@@ -587,6 +589,59 @@ TEST_F(FinishedSaveTest, WhileItsAlertIsOpenASaveDoesNothing) {
 TEST_F(FinishedSaveTest, TheSaveActionIsRegisteredForTheBarAndKeyCommands) {
     EXPECT_TRUE(ui::ClassRegistry::shared().respondsToSelector(*finished_, "savePicture:"));
     EXPECT_EQ(finished_->saveButton.lock()->action(), "savePicture:");
+}
+
+class FinishedSaveScriptTest : public FinishedSaveTest {
+protected:
+    // Runs `text` as a script; returns the exit status.
+    int run(const std::string& text) {
+        std::string error;
+        auto script = ui::Script::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return -1;
+        ui::HeadlessRunner runner(out_.path() / "shots", ToolkitEnvironment::sharedClock());
+        const int status = runner.run(*script);
+        lastError_ = runner.error();
+        return status;
+    }
+    test::ScratchDirectory out_;
+    std::string lastError_;
+};
+
+TEST_F(FinishedSaveScriptTest, SavePictureSavesIntoTheOutputFolderAsSaveDoes) {
+    setTitle("Harbour");
+    ASSERT_EQ(run("save-picture\nsettle\n"), ui::HeadlessRunner::kExitOk) << lastError_;
+    const auto files = filesIn(out_.path() / "shots");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), kHarbourFile)) << files[0];
+    expectThePicture(files[0]);
+    EXPECT_FALSE(fs::exists(saved())) << "nothing went to the user's pictures";
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Saved");
+    EXPECT_EQ(alert()->message(), files[0].string());
+
+    // The alert is on top now, and it cannot save.
+    EXPECT_EQ(run("settle\nsave-picture\n"), ui::HeadlessRunner::kExitBadCommand);
+    EXPECT_EQ(lastError_, "script line 2: save-picture: the top screen cannot save a picture");
+    EXPECT_EQ(filesIn(out_.path() / "shots").size(), 1u);
+}
+
+TEST_F(FinishedSaveScriptTest, SavePictureOnAScreenThatCannotSaveIsAnError) {
+    navigation_->popViewControllerAnimated(false);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_EQ(run("# the first screen\nsave-picture\n"), ui::HeadlessRunner::kExitBadCommand);
+    EXPECT_EQ(lastError_, "script line 2: save-picture: the top screen cannot save a picture");
+    EXPECT_FALSE(fs::exists(out_.path() / "shots"));
+}
+
+TEST_F(FinishedSaveScriptTest, SavePictureThatCannotWriteFailsNamingTheLine) {
+    std::ofstream(out_.path() / "shots") << "a file, not a folder";
+    EXPECT_EQ(run("save-picture\n"), ui::HeadlessRunner::kExitFailed);
+    EXPECT_EQ(lastError_.find("script line 1: save-picture: cannot make the folder " + (out_.path() / "shots").string()),
+              0u)
+        << lastError_;
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Not saved");
 }
 
 }  // namespace
