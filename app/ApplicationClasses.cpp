@@ -118,6 +118,8 @@ void registerApplicationClasses() {
     ui::ClassBuilder<FinishedSketchViewController>("FriendPickerTableViewController")
         .requiredOutlet("homeButton", &FinishedSketchViewController::homeButton)
         .requiredOutlet("imageView", &FinishedSketchViewController::imageView)
+        .outlet("saveButton", &FinishedSketchViewController::saveButton)
         .action("goHome:", &FinishedSketchViewController::goHome)
+        .action("savePicture:", &FinishedSketchViewController::savePicture)
         .add();
 }

@@ -1,5 +1,7 @@
 #include "screens/FinishedSketchViewController.h"
 
+#include <ctime>
+
 #include "drawing/TurnLineSink.h"
 #include "model/SampleData.h"
 #include "platform/controllers/AlertController.h"
@@ -7,9 +9,30 @@
 #include "platform/views/Button.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/ImageView.h"
+#include "platform/core/Utf8.h"
 #include "platform/views/Label.h"
+#include "platform/views/TextField.h"
 #include "screens/ListMessage.h"
+#include "screens/NewFile.h"
+#include "screens/PictureFileName.h"
+#include "screens/PicturesFolder.h"
 #include "screens/RowStyles.h"
+#include "screens/SessionSetupTableViewController.h"
+#include "screens/TitleRow.h"
+
+namespace {
+// Text for an alert's one line: any bytes, with every control character
+// shown as an escape, newline and tab too.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    for (char c : ui::escapedForTerminal(text)) {
+        if (c == '\n') line += "\\x0A";
+        else if (c == '\t') line += "\\x09";
+        else line += c;
+    }
+    return line;
+}
+}  // namespace
 
 void FinishedSketchViewController::takeTurnResult(std::shared_ptr<const ui::Image> picture,
                                                   std::shared_ptr<TurnLineSink> lines) {
@@ -54,8 +77,61 @@ void FinishedSketchViewController::goHome(const std::shared_ptr<ui::Object>&) {
     presentViewController(alert, true);
 }
 
+bool FinishedSketchViewController::canSavePicture() const { return image && !presentedViewController(); }
+
+void FinishedSketchViewController::savePicture(const std::shared_ptr<ui::Object>&) {
+    if (!canSavePicture()) return;
+    const auto folder = savedPicturesFolder();
+    std::string error = "no home folder is known: HOME is not set";
+    if (folder) savePictureIn(*folder, error);
+    else presentSaveAlert("Not saved", error);
+}
+
+std::optional<std::filesystem::path> FinishedSketchViewController::savePictureIn(const std::filesystem::path& folder,
+                                                                                 std::string& error) {
+    if (!canSavePicture()) {
+        error = image ? "an alert is open" : "there is no drawing";
+        return std::nullopt;
+    }
+    const std::string png = image->pngData();
+    NewFileOutcome outcome{std::nullopt, "the drawing could not be made into a PNG"};
+    if (!png.empty()) outcome = writeNewFile(folder, pictureFileStem(), ".png", png);
+    if (outcome.path) {
+        presentSaveAlert("Saved", outcome.path->string());
+    } else {
+        error = oneLine(outcome.error);
+        presentSaveAlert("Not saved", error);
+    }
+    return outcome.path;
+}
+
+std::string FinishedSketchViewController::pictureFileStem() const {
+    std::string name;
+    if (auto field = titleField_.lock()) name = safeFileName(field->text());
+    if (name.empty()) name = SessionSetupTableViewController::kUntitled;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return name + " " + fileNameTime(local);
+}
+
+void FinishedSketchViewController::presentSaveAlert(const std::string& title, const std::string& message) {
+    // A path or a reason may hold any bytes; the alert shows them as one
+    // line of text.
+    auto alert = ui::AlertController::alertControllerWithTitle(title, oneLine(message),
+                                                               ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default));
+    presentViewController(alert, true);
+}
+
 void FinishedSketchViewController::popToFirstScreen() {
     if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
+}
+
+std::shared_ptr<ui::TableViewCell> FinishedSketchViewController::textCellForIndexPath(const ui::IndexPath& indexPath) {
+    auto cell = FriendPickerTableViewController::textCellForIndexPath(indexPath);
+    titleField_ = titleRowField(*cell);
+    return cell;
 }
 
 std::int64_t FinishedSketchViewController::numberOfSectionsInTableView(ui::TableView&) { return 2; }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/controllers/NavigationController.h"
+#include "platform/controllers/PictureSaving.h"
 #include "platform/controllers/ViewController.h"
 #include "platform/core/Utf8.h"
 #include "platform/graphics/CairoImage.h"
@@ -328,6 +329,14 @@ int HeadlessRunner::tapRow(const ScriptCommand& command) {
     return kExitOk;
 }
 
+int HeadlessRunner::savePicture(const ScriptCommand& command) {
+    auto saver = std::dynamic_pointer_cast<PictureSaving>(ScreenStack::ofKeyWindow().topmost());
+    if (!saver || !saver->canSavePicture()) return fail(command, kExitBadCommand, "the top screen cannot save a picture");
+    std::string error;
+    if (!saver->savePictureIn(outDirectory_, error)) return fail(command, kExitFailed, error);
+    return kExitOk;
+}
+
 void HeadlessRunner::dragVertically(const View& view, double dy) {
     const Point start = screenPointOf(view, view.bounds().center());
     const int steps = static_cast<int>(std::clamp(std::ceil(std::abs(dy) / kDragStep), 2.0, kMostDragSteps));
@@ -389,6 +398,7 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
         break;
     }
     case Kind::TapRow: return tapRow(command);
+    case Kind::SavePicture: return savePicture(command);
     case Kind::Scroll:
     case Kind::Pull: {
         auto view = topmostTableOrGrid();

@@ -62,6 +62,9 @@ private:
     int tapOutlet(const ScriptCommand& command);
     int back(const ScriptCommand& command);
     int tapRow(const ScriptCommand& command);
+    // Has the top screen save its picture into the output folder, as its
+    // own save does into the user's pictures.
+    int savePicture(const ScriptCommand& command);
     // A finger goes down on the middle of `view`, moves `dy` points down
     // (up when negative) in small steps and lifts.
     void dragVertically(const View& view, double dy);

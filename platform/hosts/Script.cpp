@@ -60,6 +60,7 @@ constexpr Syntax kSyntaxes[] = {
     {Kind::Settle, "settle", Arguments::None},
     {Kind::Screenshot, "screenshot", Arguments::Name},
     {Kind::Dump, "dump", Arguments::Name},
+    {Kind::SavePicture, "save-picture", Arguments::None},
     {Kind::Quit, "quit", Arguments::None},
 };
 

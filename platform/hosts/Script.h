@@ -13,7 +13,7 @@ struct ScriptCommand {
     enum class Kind {
         Tap, Drag, Down, Move, Up, Cancel,
         TapText, TapOutlet, TapRow, Back, Scroll, Pull,
-        Type, Wait, Settle, Screenshot, Dump, Quit,
+        Type, Wait, Settle, Screenshot, Dump, SavePicture, Quit,
     };
 
     int line = 0;

@@ -1,6 +1,10 @@
 // The finished-sketch screen from the shipped template, on a navigation stack.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,12 +15,16 @@
 #include "platform/controllers/AlertController.h"
 #include "platform/controllers/KeyboardManager.h"
 #include "platform/controllers/NavigationController.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/hosts/HeadlessRunner.h"
+#include "platform/hosts/Script.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/BackgroundActivity.h"
 #include "platform/template/Storyboard.h"
+#include "platform/views/BarButtonItem.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Keyboard.h"
@@ -27,6 +35,9 @@
 #include "platform/views/Window.h"
 #include "screens/CheckMarkDecoration.h"
 #include "screens/FinishedSketchViewController.h"
+#include "screens/TitleRow.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScratchDirectory.h"
 #include "support/ShippedTemplate.h"
 #include "support/TestRunLoop.h"
 #include "support/ToolkitEnvironment.h"
@@ -423,6 +434,214 @@ TEST_F(FinishedSketchTest, WithoutASinkThereIsNoSentenceAboveTheTitle) {
     auto header = std::dynamic_pointer_cast<ui::Label>(finished_->viewForHeaderInSection(*table_, 0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->text(), "Update title");
+}
+
+namespace fs = std::filesystem;
+
+// The files of `folder`, by name; none when it does not exist.
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::shared_ptr<const ui::Image> decodedFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return ui::Image::imageWithData(bytes.str());
+}
+
+// The finished screen with a home and a config folder of its own, whose
+// user-dirs.dirs puts pictures in ~/Bilder.
+class FinishedSaveTest : public FinishedSketchTest {
+protected:
+    void SetUp() override {
+        FinishedSketchTest::SetUp();
+        scratch_.write("config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    }
+    fs::path home() const { return scratch_.path() / "home"; }
+    fs::path saved() const { return home() / "Bilder" / "Tenlines"; }
+    void setTitle(const std::string& title) {
+        table_->scrollToRowAtIndexPath({0, 0}, ui::TableView::ScrollPosition::Middle, false);
+        ToolkitEnvironment::settle();
+        auto field = titleRowField(*table_->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(field);
+        field->setText(title);
+    }
+    void tapSave() {
+        auto item = finished_->saveButton.lock();
+        ASSERT_TRUE(item) << "the navigation bar has Save";
+        ASSERT_TRUE(item->view());
+        EXPECT_EQ(item->title(), "Save");
+        ToolkitEnvironment::tap(*item->view());
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+    }
+    std::shared_ptr<ui::AlertController> alert() const {
+        return std::dynamic_pointer_cast<ui::AlertController>(navigation_->presentedViewController());
+    }
+    void dismissAlert() {
+        auto shown = alert();
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->actionButtons().size(), 1u);
+        EXPECT_EQ(shown->actionButtons()[0]->currentTitle(), "OK");
+        ToolkitEnvironment::tap(*shown->actionButtons()[0]);
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        ASSERT_FALSE(alert());
+    }
+    void expectThePicture(const fs::path& path) {
+        auto picture = decodedFile(path);
+        ASSERT_TRUE(picture) << path << " is no PNG";
+        EXPECT_EQ(picture->pixelWidth(), finished_->image->pixelWidth());
+        EXPECT_EQ(picture->pixelHeight(), finished_->image->pixelHeight());
+        EXPECT_EQ(picture->pixels(), finished_->image->pixels());
+    }
+
+    test::ScratchDirectory scratch_;
+    test::ScopedEnvironment homeVariable_{"HOME", home().string()};
+    test::ScopedEnvironment configVariable_{"XDG_CONFIG_HOME", (scratch_.path() / "config").string()};
+};
+
+const std::regex kHarbourFile(R"(Harbour \d{4}-\d\d-\d\d \d\d-\d\d-\d\d( 2)?\.png)");
+
+TEST_F(FinishedSaveTest, SaveWritesThePictureIntoThePicturesFolderAndSaysWhereEachTimeInANewFile) {
+    setTitle("Harbour");
+    ASSERT_FALSE(fs::exists(saved()));
+    tapSave();
+    auto files = filesIn(saved());
+    ASSERT_EQ(files.size(), 1u) << "the folder was made and holds the picture";
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), kHarbourFile)) << files[0];
+    expectThePicture(files[0]);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Saved");
+    EXPECT_EQ(alert()->message(), files[0].string());
+    dismissAlert();
+
+    tapSave();
+    files = filesIn(saved());
+    ASSERT_EQ(files.size(), 2u) << "the first file stays and a second comes";
+    for (const auto& file : files) {
+        EXPECT_TRUE(std::regex_match(file.filename().string(), kHarbourFile)) << file;
+        expectThePicture(file);
+    }
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Saved");
+    EXPECT_NE(std::find(files.begin(), files.end(), fs::path(alert()->message())), files.end()) << alert()->message();
+    dismissAlert();
+}
+
+TEST_F(FinishedSaveTest, TheFileIsNamedAfterTheTitleMadeSafeElseUntitled) {
+    const struct {
+        std::string title;
+        std::string name;
+    } cases[] = {
+        {"", "Untitled sketch"},
+        {"...", "Untitled sketch"},
+        {"  ..Harbour/Bay\nat dusk ", "Harbour-Bay at dusk"},
+        {"Harbour", "Harbour"},
+    };
+    const std::regex time(R"( \d{4}-\d\d-\d\d \d\d-\d\d-\d\d)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        setTitle(c.title);
+        const std::string stem = finished_->pictureFileStem();
+        ASSERT_GT(stem.size(), c.name.size());
+        EXPECT_EQ(stem.substr(0, c.name.size()), c.name);
+        EXPECT_TRUE(std::regex_match(stem.substr(c.name.size()), time)) << stem;
+    }
+}
+
+TEST_F(FinishedSaveTest, WhatStopsASaveIsSaidInOneLine) {
+    // A file where the pictures folder would be.
+    scratch_.write("home/Bilder", "not a folder");
+    tapSave();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Not saved");
+    EXPECT_EQ(alert()->message().find("cannot make the folder " + saved().string() + ": "), 0u) << alert()->message();
+    EXPECT_EQ(alert()->message().find('\n'), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(home() / "Bilder"));
+}
+
+TEST_F(FinishedSaveTest, WithoutUserDirsPicturesGoToPictures) {
+    fs::remove(scratch_.path() / "config" / "user-dirs.dirs");
+    tapSave();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Saved");
+    ASSERT_EQ(filesIn(home() / "Pictures" / "Tenlines").size(), 1u);
+    EXPECT_EQ(fs::path(alert()->message()).parent_path(), home() / "Pictures" / "Tenlines");
+}
+
+TEST_F(FinishedSaveTest, WhileItsAlertIsOpenASaveDoesNothing) {
+    tapSave();
+    ASSERT_TRUE(alert());
+    const auto shown = alert();
+    EXPECT_FALSE(finished_->canSavePicture());
+    finished_->savePicture(nullptr);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_EQ(filesIn(saved()).size(), 1u);
+    EXPECT_EQ(alert(), shown);
+    dismissAlert();
+    EXPECT_TRUE(finished_->canSavePicture());
+}
+
+TEST_F(FinishedSaveTest, TheSaveActionIsRegisteredForTheBarAndKeyCommands) {
+    EXPECT_TRUE(ui::ClassRegistry::shared().respondsToSelector(*finished_, "savePicture:"));
+    EXPECT_EQ(finished_->saveButton.lock()->action(), "savePicture:");
+}
+
+class FinishedSaveScriptTest : public FinishedSaveTest {
+protected:
+    // Runs `text` as a script; returns the exit status.
+    int run(const std::string& text) {
+        std::string error;
+        auto script = ui::Script::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return -1;
+        ui::HeadlessRunner runner(out_.path() / "shots", ToolkitEnvironment::sharedClock());
+        const int status = runner.run(*script);
+        lastError_ = runner.error();
+        return status;
+    }
+    test::ScratchDirectory out_;
+    std::string lastError_;
+};
+
+TEST_F(FinishedSaveScriptTest, SavePictureSavesIntoTheOutputFolderAsSaveDoes) {
+    setTitle("Harbour");
+    ASSERT_EQ(run("save-picture\nsettle\n"), ui::HeadlessRunner::kExitOk) << lastError_;
+    const auto files = filesIn(out_.path() / "shots");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), kHarbourFile)) << files[0];
+    expectThePicture(files[0]);
+    EXPECT_FALSE(fs::exists(saved())) << "nothing went to the user's pictures";
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Saved");
+    EXPECT_EQ(alert()->message(), files[0].string());
+
+    // The alert is on top now, and it cannot save.
+    EXPECT_EQ(run("settle\nsave-picture\n"), ui::HeadlessRunner::kExitBadCommand);
+    EXPECT_EQ(lastError_, "script line 2: save-picture: the top screen cannot save a picture");
+    EXPECT_EQ(filesIn(out_.path() / "shots").size(), 1u);
+}
+
+TEST_F(FinishedSaveScriptTest, SavePictureOnAScreenThatCannotSaveIsAnError) {
+    navigation_->popViewControllerAnimated(false);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_EQ(run("# the first screen\nsave-picture\n"), ui::HeadlessRunner::kExitBadCommand);
+    EXPECT_EQ(lastError_, "script line 2: save-picture: the top screen cannot save a picture");
+    EXPECT_FALSE(fs::exists(out_.path() / "shots"));
+}
+
+TEST_F(FinishedSaveScriptTest, SavePictureThatCannotWriteFailsNamingTheLine) {
+    std::ofstream(out_.path() / "shots") << "a file, not a folder";
+    EXPECT_EQ(run("save-picture\n"), ui::HeadlessRunner::kExitFailed);
+    EXPECT_EQ(lastError_.find("script line 1: save-picture: cannot make the folder " + (out_.path() / "shots").string()),
+              0u)
+        << lastError_;
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Not saved");
 }
 
 }  // namespace

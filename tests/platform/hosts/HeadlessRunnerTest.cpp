@@ -268,6 +268,32 @@ TEST_F(HeadlessRunnerTest, TheWholeLoopComesBackToTheFeed) {
     EXPECT_TRUE(findOutlet(home["root"], "newSketchButton"));
 }
 
+// save-picture writes the finished picture into the output folder, named
+// after the typed title, and the alert says where.
+TEST_F(HeadlessRunnerTest, SavePictureKeepsTheFinishedPictureInTheOutputFolder) {
+    auto result = run("tap-text Begin\nsettle\ntap-outlet newSketchButton\nsettle\ntap-row 1 0\nsettle\n"
+                      "tap-text Let's draw!\nsettle\ndrag 60 300 200 320 300 300\nsettle\n"
+                      "tap-outlet submitButton\nsettle\ntap-text Yep!\nsettle\n"
+                      "tap-row 0 0\nsettle\ntype Harbour\nsettle\nsave-picture\nsettle\ndump saved\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(out()))
+        if (entry.path().filename().string().rfind("Harbour ", 0) == 0) pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto picture = ui::Image::imageWithData(readFile(pictures[0]));
+    ASSERT_TRUE(picture) << pictures[0] << " is no PNG";
+    EXPECT_GT(picture->pixelWidth(), 0);
+    // The line drawn is in it: not every pixel is the same.
+    const auto& pixels = picture->pixels();
+    EXPECT_NE(std::find_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p != pixels.front(); }),
+              pixels.end());
+    const auto saved = dump("saved");
+    EXPECT_EQ(saved["presented"], nlohmann::json::array({"AlertController"}));
+    const std::string tree = saved["root"].dump();
+    EXPECT_NE(tree.find(nlohmann::json(pictures[0].string()).dump()), std::string::npos) << "the alert shows the path";
+    EXPECT_FALSE(fs::exists(scratch.path() / "home" / "Pictures")) << "nothing went to the user's pictures";
+}
+
 TEST_F(HeadlessRunnerTest, QuitStopsBeforeLaterCommands) {
     auto result = run("screenshot first\nquit\ntap-text Nothing here\nscreenshot second\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
@@ -284,7 +310,8 @@ TEST_F(HeadlessRunnerTest, RuntimeFailuresNameTheLine) {
                           Case{"cancel\n", "script line 1"}, Case{"tap-outlet noSuchOutlet\n", "noSuchOutlet"},
                           Case{"type hello\n", "script line 1"}, Case{"wait 0\nback\n", "no back button"},
                           Case{"wait 0\ntap-row 0 0\n", "script line 2: tap-row: the top screen shows no table or grid"},
-                          Case{"scroll -100\n", "no table or grid"}, Case{"pull\n", "no table or grid"}}) {
+                          Case{"scroll -100\n", "no table or grid"}, Case{"pull\n", "no table or grid"},
+                          Case{"wait 0\nsave-picture\n", "script line 2: save-picture: the top screen cannot save a picture"}}) {
         auto result = run(c.script);
         EXPECT_EQ(result.exitStatus, 2) << c.script;
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.script << ": " << result.err;
