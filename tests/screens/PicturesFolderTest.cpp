@@ -53,7 +53,9 @@ TEST(PicturesFolderTest, TheLastUsablePicturesLineNamesTheFolder) {
         SCOPED_TRACE(c.text);
         const auto folder = picturesFolderFromUserDirs(c.text, "/home/ann");
         ASSERT_EQ(folder.has_value(), c.folder.has_value()) << (folder ? folder->string() : "nothing");
-        if (folder) EXPECT_EQ(*folder, fs::path(*c.folder));
+        if (folder) {
+            EXPECT_EQ(*folder, fs::path(*c.folder));
+        }
     }
 }
 
