@@ -1,5 +1,9 @@
 #include "platform/views/TextField.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/views/Keyboard.h"
@@ -11,6 +15,26 @@ constexpr double kInset = 7;
 const Color kPlaceholderColor{0.7, 0.7, 0.72, 1};
 const Color kBorderColor{0.8, 0.8, 0.82, 1};
 constexpr double kCaretWidth = 2;
+
+// `top` laid over the opaque `below`.
+Color over(const Color& top, const Color& below) {
+    const double a = top.alpha();
+    return {top.red() * a + below.red() * (1 - a), top.green() * a + below.green() * (1 - a),
+            top.blue() * a + below.blue() * (1 - a), 1};
+}
+
+// Relative luminance of an opaque colour, its components read as sRGB.
+double luminance(const Color& color) {
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.red()) + 0.7152 * linear(color.green()) + 0.0722 * linear(color.blue());
+}
+
+// The contrast ratio of `color` laid over the opaque `background`, 1 to 21.
+double contrast(const Color& color, const Color& background) {
+    const double a = luminance(over(color, background));
+    const double b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 }  // namespace
 
 TextField::TextField(const Rect& frame) : Control(frame) {}
@@ -76,6 +100,30 @@ void TextField::deleteBackward() {
     sendActionsForControlEvents(ControlEvent::EditingChanged);
 }
 
+std::optional<Color> TextField::backgroundBehindText() const {
+    if (borderStyle_ == BorderStyle::RoundedRect) return Color::whiteColor();
+    std::vector<Color> layers;
+    for (const View* view = this; view; view = view->superview()) {
+        const auto& background = view->backgroundColor();
+        if (!background || background->alpha() <= 0) continue;
+        layers.push_back(*background);
+        if (background->alpha() < 1) continue;
+        Color result = layers.back();
+        for (auto layer = layers.rbegin() + 1; layer != layers.rend(); ++layer) result = over(*layer, result);
+        return result;
+    }
+    return std::nullopt;
+}
+
+Color TextField::caretColor() const {
+    const Color tint = tintColor();
+    const auto background = backgroundBehindText();
+    if (!background || contrast(tint, *background) >= kCaretContrast) return tint;
+    if (contrast(textColor_, *background) >= kCaretContrast) return textColor_;
+    const Color black = Color::blackColor(), white = Color::whiteColor();
+    return contrast(black, *background) >= contrast(white, *background) ? black : white;
+}
+
 void TextField::touchesEnded(const TouchSet& touches, const Event* event) {
     Control::touchesEnded(touches, event);
     auto touch = touches.anyObject();
@@ -103,7 +151,7 @@ void TextField::drawRect(GraphicsContext& context, const Rect&) {
         double width = empty ? 0 : GraphicsContext::sizeOfText(text_, font_, 0, 1).width;
         double x = std::min(textRect.minX() + width + 1, textRect.maxX() - kCaretWidth);
         double height = font_.pointSize() * 1.2;
-        context.setFillColor(tintColor());
+        context.setFillColor(caretColor());
         context.fillRect({x, b.midY() - height / 2, kCaretWidth, height});
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/graphics/Font.h"
@@ -11,7 +12,8 @@ namespace ui {
 
 // A one-line editable text. A tap makes it the first responder, which brings
 // up the on-screen keyboard; typing goes to its end. Each change sends the
-// editing-changed event.
+// editing-changed event. While editing it shows a caret after the text, in
+// the tint unless that stands out too little from the field's background.
 class TextField : public Control, public KeyInput {
 public:
     enum class BorderStyle { None, RoundedRect };
@@ -29,6 +31,14 @@ public:
     BorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(BorderStyle style);
 
+    // The colour the caret is drawn in: the tint when it contrasts at least
+    // kCaretContrast : 1 with the background behind the text, else the text
+    // colour when that does, else black or white, whichever contrasts more.
+    // Where no background is known (no border, and no opaque background in
+    // the field or its superviews) the tint.
+    Color caretColor() const;
+    static constexpr double kCaretContrast = 3;
+
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -41,6 +51,10 @@ public:
     void describe(nlohmann::ordered_json& into) const override;
 
 private:
+    // What lies behind the text: white in a rounded rectangle, else the
+    // field's and its superviews' backgrounds down to the first opaque one.
+    std::optional<Color> backgroundBehindText() const;
+
     std::string text_;
     std::string placeholder_;
     Font font_ = Font::systemFontOfSize(17);
