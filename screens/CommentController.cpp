@@ -33,6 +33,9 @@ void CommentController::viewDidLoad() {
         navigationItem()->setRightBarButtonItems({std::make_shared<ui::BarButtonItem>(
             ui::BarButtonItem::Kind::Plain, kTakeTurnTitle, shared_from_this(), "takeTurn:")});
     }
+    // Return in the comment field sends it, as the Send button does.
+    if (auto field = userTextField.lock())
+        field->addTarget(shared_from_this(), "sendComment:", ui::ControlEvent::PrimaryActionTriggered);
     std::weak_ptr<CommentController> self = sharedAs<CommentController>();
     source->readComments(sketch, [self](std::optional<std::string> problem) {
         auto screen = self.lock();

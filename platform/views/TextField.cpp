@@ -1,8 +1,11 @@
 #include "platform/views/TextField.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/views/Keyboard.h"
+#include "platform/views/Window.h"
 
 namespace ui {
 
@@ -11,6 +14,21 @@ constexpr double kInset = 7;
 const Color kPlaceholderColor{0.7, 0.7, 0.72, 1};
 const Color kBorderColor{0.8, 0.8, 0.82, 1};
 constexpr double kCaretWidth = 2;
+
+// Whether `view` and the views above it are on show.
+bool isShown(const View& view) {
+    for (const View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0) return false;
+    return true;
+}
+
+// The fields that can be edited in `view`'s tree, in tree order.
+void collectEditableFields(View& view, std::vector<std::shared_ptr<TextField>>& fields) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    if (auto* field = dynamic_cast<TextField*>(&view); field && field->canBecomeFirstResponder())
+        fields.push_back(field->sharedAs<TextField>());
+    for (const auto& subview : view.subviews()) collectEditableFields(*subview, fields);
+}
 }  // namespace
 
 TextField::TextField(const Rect& frame) : Control(frame) {}
@@ -74,6 +92,31 @@ void TextField::deleteBackward() {
     text_.erase(end);
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEvent::EditingChanged);
+}
+
+std::vector<KeyCommand> TextField::keyCommands() {
+    if (!isFirstResponder()) return {};
+    return {{{"return"},
+             [this] {
+                 if (hasActionsForControlEvents(ControlEvent::PrimaryActionTriggered))
+                     sendActionsForControlEvents(ControlEvent::PrimaryActionTriggered);
+                 else
+                     resignFirstResponder();
+             }},
+            {{"tab"}, [this] {
+                 if (auto next = nextFieldForTab()) next->becomeFirstResponder();
+             }}};
+}
+
+std::shared_ptr<TextField> TextField::nextFieldForTab() {
+    if (!window() || !isShown(*this)) return nullptr;
+    View* screenView = this;
+    while (screenView->superview() && screenView->superview() != window()) screenView = screenView->superview();
+    std::vector<std::shared_ptr<TextField>> fields;
+    collectEditableFields(*screenView, fields);
+    auto self = std::find_if(fields.begin(), fields.end(), [this](const auto& field) { return field.get() == this; });
+    if (self == fields.end()) return nullptr;
+    return ++self == fields.end() ? fields.front() : *self;
 }
 
 void TextField::touchesEnded(const TouchSet& touches, const Event* event) {

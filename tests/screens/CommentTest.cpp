@@ -11,6 +11,7 @@
 #include "platform/controllers/KeyboardManager.h"
 #include "platform/controllers/NavigationController.h"
 #include "platform/graphics/Image.h"
+#include "platform/hosts/KeyPressDispatch.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/BackgroundActivity.h"
@@ -186,6 +187,26 @@ TEST_F(CommentTest, SendingAddsARowSignedAnonymousAardvarkAndKeepsTheKeyboard) {
         EXPECT_EQ(cell->textLabel()->text(), "anonymous aardvark");
         EXPECT_EQ(cell->detailTextLabel()->text(), text);
     }
+}
+
+// Return in the comment field, through the key path of the window and the
+// script's `key`, is the Send button.
+TEST_F(CommentTest, ReturnInTheCommentFieldSendsIt) {
+    auto sketch = sketchWith(2, 5, 1, 0);
+    auto detail = open(sketch);
+    ASSERT_TRUE(detail);
+    auto field = detail->userTextField.lock();
+    detail->openCommentBar(nullptr);
+    field->insertText("Nice!");
+    EXPECT_TRUE(ui::dispatchKeyPress({"return"}));
+    ASSERT_EQ(sketch->comments.size(), 1u);
+    EXPECT_EQ(sketch->comments.back()->text, "Nice!");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->isFirstResponder()) << "the keyboard stays, as after Send";
+    EXPECT_EQ(title(detail->commentButton), "1");
+    EXPECT_TRUE(ui::dispatchKeyPress({"return"}));
+    EXPECT_EQ(sketch->comments.size(), 1u) << "an empty field sends nothing";
+    field->resignFirstResponder();
 }
 
 TEST_F(CommentTest, ACommentAddedHereShowsOnTheFeedsRow) {

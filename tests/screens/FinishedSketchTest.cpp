@@ -13,6 +13,7 @@
 #include "platform/controllers/NavigationController.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/hosts/KeyPressDispatch.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/BackgroundActivity.h"
@@ -319,6 +320,18 @@ TEST_F(FinishedSketchTest, EditingTheTitleScrollsTheTableAndKeepsBackAndTheTitle
     EXPECT_EQ(table_->frame(), tableFrame);
     EXPECT_DOUBLE_EQ(fieldShown.maxY() + ui::KeyboardManager::kFieldMargin, keyboardTop) << "the table scrolled";
     EXPECT_GE(fieldShown.minY(), barFrame.maxY()) << "and below the bar";
+}
+
+TEST_F(FinishedSketchTest, ReturnInTheTitleEndsTheEditing) {
+    auto field = textFieldIn(*table_->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(field);
+    ToolkitEnvironment::tap(*field);
+    ASSERT_TRUE(field->isFirstResponder());
+    field->insertText("Harbour");
+    EXPECT_TRUE(ui::dispatchKeyPress({"return"}));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << "the keyboard goes";
+    EXPECT_EQ(field->text(), "Harbour");
 }
 
 TEST_F(FinishedSketchTest, HomeReturnsToTheFirstScreen) {
