@@ -38,6 +38,13 @@ void WhiteboardViewController::viewWillAppear(bool) {
     if (auto navigation = navigationController()) navigation->setToolbarHidden(true, true);
 }
 
+std::vector<ui::KeyCommand> WhiteboardViewController::keyCommands() {
+    auto button = undoButton.lock();
+    if (!isViewLoaded() || !button || !button->isEnabled()) return {};
+    return {{{"z", ui::KeyModifier::Control},
+             [button] { button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside); }}};
+}
+
 void WhiteboardViewController::resetUndoButton() {
     undoButton.lock()->setTitle("Undo (" + std::to_string(remainingUndoCount) + ")", ui::ControlStateFlag::Normal);
 }

@@ -68,6 +68,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Ctrl+Z does what a tap on the undo button does, while it is enabled.
+    std::vector<ui::KeyCommand> keyCommands() override;
     // The turn draws on its root view, so the template must make it a canvas.
     std::string rootViewProblem(const ui::View& root) const override;
 

@@ -33,6 +33,9 @@ void CommentController::viewDidLoad() {
         navigationItem()->setRightBarButtonItems({std::make_shared<ui::BarButtonItem>(
             ui::BarButtonItem::Kind::Plain, kTakeTurnTitle, shared_from_this(), "takeTurn:")});
     }
+    // Return in the comment field sends it, as the Send button does.
+    if (auto field = userTextField.lock())
+        field->addTarget(shared_from_this(), "sendComment:", ui::ControlEvent::PrimaryActionTriggered);
     std::weak_ptr<CommentController> self = sharedAs<CommentController>();
     source->readComments(sketch, [self](std::optional<std::string> problem) {
         auto screen = self.lock();
@@ -78,8 +81,12 @@ void CommentController::sendComment(const std::shared_ptr<ui::Object>&) {
             }
             screen->showCommentCount();
             const auto count = static_cast<std::int64_t>(screen->sketch->comments.size());
-            screen->tableView()->insertRowsAtIndexPaths({ui::IndexPath::indexPathForRow(count - 1, 0)},
-                                                        ui::TableView::RowAnimation::Automatic);
+            const auto row = ui::IndexPath::indexPathForRow(count - 1, 0);
+            auto table = screen->tableView();
+            table->insertRowsAtIndexPaths({row}, ui::TableView::RowAnimation::Automatic);
+            // The new row may lie under the comment bar and the keyboard: the
+            // table scrolls as little as it takes to show it above them.
+            table->scrollToRowAtIndexPath(row, ui::TableView::ScrollPosition::None, true);
         });
 }
 

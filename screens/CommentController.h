@@ -42,10 +42,11 @@ public:
     virtual void upvote(const std::shared_ptr<ui::Object>& sender);
     // Starts editing the comment field, which brings up the keyboard.
     virtual void openCommentBar(const std::shared_ptr<ui::Object>& sender);
-    // Adds the field's text as a comment (nothing for an empty text) and
-    // inserts its row once the source took it; the field is emptied and
-    // keeps the keyboard. A comment not taken goes back into the field, and
-    // an alert says why.
+    // The Send button, and Return in the field: adds the field's text as a
+    // comment (nothing for an empty text) and inserts its row once the
+    // source took it, scrolled into view above the comment bar; the field is
+    // emptied and keeps the keyboard. A comment not taken goes back into the
+    // field, and an alert says why.
     virtual void sendComment(const std::shared_ptr<ui::Object>& sender);
     // "Take a turn": reads the sketch's lines, then opens the whiteboard
     // with them drawn beneath the turn's own; an alert when they cannot be

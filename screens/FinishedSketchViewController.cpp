@@ -79,6 +79,11 @@ void FinishedSketchViewController::goHome(const std::shared_ptr<ui::Object>&) {
 
 bool FinishedSketchViewController::canSavePicture() const { return image && !presentedViewController(); }
 
+std::vector<ui::KeyCommand> FinishedSketchViewController::keyCommands() {
+    if (!canSavePicture()) return {};
+    return {{{"s", ui::KeyModifier::Control}, [this] { savePicture(nullptr); }}};
+}
+
 void FinishedSketchViewController::savePicture(const std::shared_ptr<ui::Object>&) {
     if (!canSavePicture()) return;
     const auto folder = savedPicturesFolder();

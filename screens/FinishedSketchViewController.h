@@ -8,6 +8,7 @@
 
 #include "drawing/TurnResultScreen.h"
 #include "model/Artist.h"
+#include "platform/views/KeyCommand.h"
 #include "screens/FriendPickerTableViewController.h"
 #include "platform/controllers/PictureSaving.h"
 #include "platform/graphics/Image.h"
@@ -56,6 +57,8 @@ public:
     // bar button sends it, and so may a key command. Nothing happens while
     // the screen presents something (its last alert) or has no drawing.
     void savePicture(const std::shared_ptr<ui::Object>& sender);
+    // Ctrl+S saves the picture as Save does, while it can.
+    std::vector<ui::KeyCommand> keyCommands() override;
     bool canSavePicture() const override;
     std::optional<std::filesystem::path> savePictureIn(const std::filesystem::path& folder,
                                                        std::string& error) override;

@@ -111,6 +111,25 @@ bool AlertController::chooseCancelAction() {
     return false;
 }
 
+std::shared_ptr<AlertAction> AlertController::escapeAction() const {
+    for (const auto& action : actions_)
+        if (action->style() == AlertActionStyle::Cancel) return action;
+    for (const auto& action : actions_)
+        if (!action->handler()) return action;
+    return nullptr;
+}
+
+bool AlertController::chooseEscapeAction() {
+    auto action = escapeAction();
+    if (action) choose(action);
+    return static_cast<bool>(action);
+}
+
+std::vector<KeyCommand> AlertController::keyCommands() {
+    if (!escapeAction()) return {};
+    return ViewController::keyCommands();
+}
+
 void AlertController::choose(const std::shared_ptr<AlertAction>& action) {
     if (chosen_) return;
     chosen_ = true;

@@ -18,7 +18,8 @@ enum class AlertControllerStyle { Alert };
 // (the controller's title) in bold, the message beneath, and one button per
 // action in the order added: two side by side, otherwise one above another.
 // Choosing an action dismisses the alert, then runs the action's handler;
-// only the first choice counts. A tap outside the box does nothing.
+// only the first choice counts. A tap outside the box does nothing; Escape
+// chooses the escapeAction().
 class AlertController : public ViewController {
 public:
     static constexpr double kWidth = 270;
@@ -37,9 +38,16 @@ public:
     // The buttons of the actions, in the same order, once the view is loaded.
     const std::vector<std::shared_ptr<Button>>& actionButtons() const { return buttons_; }
 
-    // Chooses the first cancel action, as the Escape key does; false when
-    // there is none.
+    // Chooses the first cancel action; false when there is none.
     bool chooseCancelAction();
+    // The action Escape chooses: the first cancel action, else the first
+    // action without a handler (it only closes the alert); null when there is
+    // neither.
+    std::shared_ptr<AlertAction> escapeAction() const;
+    // Chooses escapeAction(); false when there is none.
+    bool chooseEscapeAction();
+    // Escape, while the alert has an escapeAction().
+    std::vector<KeyCommand> keyCommands() override;
 
     void loadView() override;
 

@@ -16,7 +16,7 @@ Rect AlertPresentationController::frameOfPresentedViewInContainerView() const {
 
 void AlertPresentationController::userRequestedDismissal() {
     if (!containerView() || isDismissing()) return;
-    if (auto alert = std::dynamic_pointer_cast<AlertController>(presentedViewController())) alert->chooseCancelAction();
+    if (auto alert = std::dynamic_pointer_cast<AlertController>(presentedViewController())) alert->chooseEscapeAction();
 }
 
 void AlertPresentationController::installViews(View& container, View& presentedView) {

@@ -11,7 +11,7 @@ class DimmingView;
 
 // Presents an alert: the screen dims and the alert's box shows in the
 // middle of the window; both fade in and out. Touches outside the box reach
-// nothing; Escape chooses the alert's cancel action, if it has one.
+// nothing; Escape chooses the alert's escape action, if it has one.
 class AlertPresentationController : public PresentationController {
 public:
     static constexpr double kFadeDuration = 0.2;

@@ -190,4 +190,9 @@ void ViewController::endAppearanceTransition() {
 
 Responder* ViewController::nextResponder() const { return view_ ? view_->superview() : nullptr; }
 
+std::vector<KeyCommand> ViewController::keyCommands() {
+    if (!presentingViewController() || !presentationController_) return {};
+    return {{{"escape"}, [this] { presentationController_->userRequestedDismissal(); }}};
+}
+
 }  // namespace ui

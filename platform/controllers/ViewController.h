@@ -134,6 +134,9 @@ public:
     const std::vector<std::shared_ptr<StoryboardSegueTemplate>>& segueTemplates() const { return segueTemplates_; }
 
     Responder* nextResponder() const override;
+    // A presented screen answers Escape as a tap outside it would (its
+    // presentation controller's userRequestedDismissal).
+    std::vector<KeyCommand> keyCommands() override;
 
 protected:
     // The children that get the appearance calls with this controller.

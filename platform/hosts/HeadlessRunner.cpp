@@ -16,6 +16,7 @@
 #include "platform/controllers/ViewController.h"
 #include "platform/core/Utf8.h"
 #include "platform/graphics/CairoImage.h"
+#include "platform/hosts/KeyPressDispatch.h"
 #include "platform/hosts/Script.h"
 #include "platform/hosts/ViewTreeDump.h"
 #include "platform/lists/CellScrollView.h"
@@ -375,6 +376,8 @@ int HeadlessRunner::execute(const ScriptCommand& command) {
         input->insertText(command.text);
         break;
     }
+    // As the window's keyboard: a key nothing answers does nothing.
+    case Kind::Key: dispatchKeyPress(*KeyPress::fromName(command.text)); break;
     case Kind::Wait: advance(n[0]); break;
     case Kind::Settle: return settle(command);
     case Kind::Screenshot:

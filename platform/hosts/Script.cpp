@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "platform/core/Utf8.h"
+#include "platform/views/KeyCommand.h"
 
 namespace ui {
 
 namespace {
-enum class Arguments { None, Numbers, Points, Text, Name };
+enum class Arguments { None, Numbers, Points, Text, Name, Key };
 
 using Kind = ScriptCommand::Kind;
 
@@ -56,6 +57,7 @@ constexpr Syntax kSyntaxes[] = {
     {Kind::Scroll, "scroll", Arguments::Numbers, 1, "one number: DY", kDistance},
     {Kind::Pull, "pull", Arguments::None},
     {Kind::Type, "type", Arguments::Text},
+    {Kind::Key, "key", Arguments::Key},
     {Kind::Wait, "wait", Arguments::Numbers, 1, "one number of seconds", kSeconds},
     {Kind::Settle, "settle", Arguments::None},
     {Kind::Screenshot, "screenshot", Arguments::Name},
@@ -167,6 +169,11 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
             if (command.kind == Kind::TapOutlet ? rest.empty() || rest.find_first_of(" \t") != std::string::npos
                                              : !isPlainName(rest))
                 return fail(usage + " needs a plain name (letters, digits, - _ .)");
+            command.text = rest;
+            break;
+        case Arguments::Key:
+            if (!KeyPress::fromName(rest))
+                return fail(usage + " needs a key: return, escape, tab, a letter or a digit, after any of ctrl+ alt+ shift+");
             command.text = rest;
             break;
         }

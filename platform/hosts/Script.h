@@ -13,7 +13,7 @@ struct ScriptCommand {
     enum class Kind {
         Tap, Drag, Down, Move, Up, Cancel,
         TapText, TapOutlet, TapRow, Back, Scroll, Pull,
-        Type, Wait, Settle, Screenshot, Dump, SavePicture, Quit,
+        Type, Key, Wait, Settle, Screenshot, Dump, SavePicture, Quit,
     };
 
     int line = 0;
@@ -29,7 +29,8 @@ struct ScriptCommand {
 // tap-row taps the middle of row R of section S (item R, for a grid) of the
 // top screen's table or grid, scrolled into view first; scroll drags that
 // table or grid with a finger moving DY points down (up when negative); pull
-// drags it down far enough to fire its refresh control.
+// drags it down far enough to fire its refresh control. key presses a key
+// by its KeyPress name ("ctrl+z", "return"), which is checked here.
 // Blank lines and lines starting with # are ignored.
 // Numbers are bounded, so no command runs for ever or converts out of
 // range: coordinates and scroll distances lie within kPointLimit of 0,

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/controllers/PresentationController.h"
 #include "platform/hosts/FramePacer.h"
 #include "platform/hosts/FrameStats.h"
+#include "platform/hosts/KeyPressDispatch.h"
 #include "platform/hosts/PointerInput.h"
 #include "platform/hosts/SurfacePresenter.h"
 #include "platform/hosts/TexturePresenter.h"
@@ -176,11 +176,20 @@ std::optional<Size> fitScaleToDisplay(Screen& screen, double requested, double p
     return usable;
 }
 
-// Escape leaves the topmost popover or alert as a tap outside it would; an
-// alert takes its cancel action, if it has one.
-void dismissTopPresentation() {
-    auto presented = ScreenStack::ofKeyWindow().presented;
-    if (!presented.empty()) presented.back()->presentationController()->userRequestedDismissal();
+// The key press an SDL key stands for, for the keys that key commands answer;
+// nothing for the others.
+std::optional<KeyPress> keyPressOf(const SDL_Keysym& key) {
+    KeyPress press;
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) press.key = "return";
+    else if (key.sym == SDLK_ESCAPE) press.key = "escape";
+    else if (key.sym == SDLK_TAB) press.key = "tab";
+    else if ((key.sym >= SDLK_a && key.sym <= SDLK_z) || (key.sym >= SDLK_0 && key.sym <= SDLK_9))
+        press.key = std::string(1, static_cast<char>(key.sym));
+    else return std::nullopt;
+    if (key.mod & KMOD_CTRL) press.modifiers |= KeyModifier::Control;
+    if (key.mod & KMOD_SHIFT) press.modifiers |= KeyModifier::Shift;
+    if (key.mod & KMOD_ALT) press.modifiers |= KeyModifier::Alt;
+    return press;
 }
 
 // The scroll view under `point` (screen points) moves; a turn of the wheel
@@ -314,8 +323,8 @@ int WindowBackend::run(const Options& options, std::string& error) {
                 if (event.key.keysym.sym == SDLK_BACKSPACE) {
                     if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
                         input->deleteBackward();
-                } else if (event.key.keysym.sym == SDLK_ESCAPE) {
-                    dismissTopPresentation();
+                } else if (auto press = keyPressOf(event.key.keysym)) {
+                    dispatchKeyPress(*press);
                 }
                 break;
             case SDL_WINDOWEVENT:

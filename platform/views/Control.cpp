@@ -35,6 +35,14 @@ std::vector<std::string> Control::actionsForTarget(const std::shared_ptr<Object>
     return actions;
 }
 
+bool Control::hasActionsForControlEvents(ControlEvents events) const {
+    for (const auto& registration : registrations_)
+        if (registration.events & events) return true;
+    for (const auto& handler : handlers_)
+        if (handler.events & events) return true;
+    return false;
+}
+
 void Control::addAction(ActionHandler handler, ControlEvents events) {
     handlers_.push_back({std::move(handler), events});
 }

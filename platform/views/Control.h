@@ -18,6 +18,7 @@ inline constexpr ControlEvents TouchUpInside = 1 << 6;     // 64
 inline constexpr ControlEvents TouchUpOutside = 1 << 7;
 inline constexpr ControlEvents TouchCancel = 1 << 8;
 inline constexpr ControlEvents ValueChanged = 1 << 12;     // 4096
+inline constexpr ControlEvents PrimaryActionTriggered = 1 << 13;  // Return in a text field
 inline constexpr ControlEvents EditingChanged = 1 << 17;
 }  // namespace ControlEvent
 
@@ -46,6 +47,8 @@ public:
     void sendActionsForControlEvents(ControlEvents events);
     // The actions registered for `target` and any of `events`.
     std::vector<std::string> actionsForTarget(const std::shared_ptr<Object>& target, ControlEvents events) const;
+    // Whether any target-action pair or handler is registered for any of `events`.
+    bool hasActionsForControlEvents(ControlEvents events) const;
     // Runs `handler` with this control as sender for any of `events`, after
     // the target-action pairs. A handler should hold what it uses weakly.
     void addAction(ActionHandler handler, ControlEvents events);

@@ -49,4 +49,17 @@ bool Responder::sendActionAlongChain(const std::string& selector, const std::sha
     return false;
 }
 
+bool Responder::performKeyPress(const KeyPress& press) {
+    for (Responder* responder = this; responder; responder = responder->nextResponder()) {
+        for (auto& command : responder->keyCommands()) {
+            if (command.press != press) continue;
+            // The action may take the responder out of the tree that owns it.
+            auto keep = responder->shared_from_this();
+            command.action();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace ui

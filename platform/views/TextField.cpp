@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/views/Keyboard.h"
+#include "platform/views/Window.h"
 
 namespace ui {
 
@@ -34,6 +35,21 @@ double contrast(const Color& color, const Color& background) {
     const double a = luminance(over(color, background));
     const double b = luminance(background);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Whether `view` and the views above it are on show.
+bool isShown(const View& view) {
+    for (const View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0) return false;
+    return true;
+}
+
+// The fields that can be edited in `view`'s tree, in tree order.
+void collectEditableFields(View& view, std::vector<std::shared_ptr<TextField>>& fields) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    if (auto* field = dynamic_cast<TextField*>(&view); field && field->canBecomeFirstResponder())
+        fields.push_back(field->sharedAs<TextField>());
+    for (const auto& subview : view.subviews()) collectEditableFields(*subview, fields);
 }
 }  // namespace
 
@@ -122,6 +138,31 @@ Color TextField::caretColor() const {
     if (contrast(textColor_, *background) >= kCaretContrast) return textColor_;
     const Color black = Color::blackColor(), white = Color::whiteColor();
     return contrast(black, *background) >= contrast(white, *background) ? black : white;
+}
+
+std::vector<KeyCommand> TextField::keyCommands() {
+    if (!isFirstResponder()) return {};
+    return {{{"return"},
+             [this] {
+                 if (hasActionsForControlEvents(ControlEvent::PrimaryActionTriggered))
+                     sendActionsForControlEvents(ControlEvent::PrimaryActionTriggered);
+                 else
+                     resignFirstResponder();
+             }},
+            {{"tab"}, [this] {
+                 if (auto next = nextFieldForTab()) next->becomeFirstResponder();
+             }}};
+}
+
+std::shared_ptr<TextField> TextField::nextFieldForTab() {
+    if (!window() || !isShown(*this)) return nullptr;
+    View* screenView = this;
+    while (screenView->superview() && screenView->superview() != window()) screenView = screenView->superview();
+    std::vector<std::shared_ptr<TextField>> fields;
+    collectEditableFields(*screenView, fields);
+    auto self = std::find_if(fields.begin(), fields.end(), [this](const auto& field) { return field.get() == this; });
+    if (self == fields.end()) return nullptr;
+    return ++self == fields.end() ? fields.front() : *self;
 }
 
 void TextField::touchesEnded(const TouchSet& touches, const Event* event) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -14,6 +16,9 @@ namespace ui {
 // up the on-screen keyboard; typing goes to its end. Each change sends the
 // editing-changed event. While editing it shows a caret after the text, in
 // the tint unless that stands out too little from the field's background.
+// While it is edited, Return sends the primary-action event, or, when nothing
+// is registered for that, ends the editing (the keyboard goes); Tab moves the
+// editing to the next field of its screen (see nextFieldForTab).
 class TextField : public Control, public KeyInput {
 public:
     enum class BorderStyle { None, RoundedRect };
@@ -45,6 +50,14 @@ public:
 
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+
+    // Return and Tab, while this field is the first responder.
+    std::vector<KeyCommand> keyCommands() override;
+    // The field after this one, wrapping round, among the enabled fields on
+    // show in its screen's views (the window's subview holding it: a
+    // navigation stack with its bars, or a presentation), in view tree order;
+    // this one when it is the only one.
+    std::shared_ptr<TextField> nextFieldForTab();
 
     void touchesEnded(const TouchSet& touches, const Event* event) override;
     void drawRect(GraphicsContext& context, const Rect& dirtyRect) override;

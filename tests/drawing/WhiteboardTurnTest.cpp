@@ -16,6 +16,7 @@
 #include "platform/controllers/NavigationController.h"
 #include "platform/controllers/PopoverPresentationController.h"
 #include "platform/graphics/Image.h"
+#include "platform/hosts/KeyPressDispatch.h"
 #include "platform/lists/CollectionView.h"
 #include "platform/lists/CollectionViewCell.h"
 #include "platform/lists/TableView.h"
@@ -195,6 +196,51 @@ TEST_F(WhiteboardTurnTest, PickersPointAtTheirButtonsAndSetTheNextLine) {
             ++painted;
     EXPECT_GE(painted, 17);  // about 9 points: 18 rows of pixels at scale 2
     EXPECT_LE(painted, 19);
+}
+
+// Ctrl+Z, through the key path the window and the script's `key` take, is the
+// undo button: the same count, and nothing once the button is disabled.
+TEST_F(WhiteboardTurnTest, CtrlZUndoesAsTheUndoButtonDoes) {
+    const ui::KeyPress ctrlZ{"z", ui::KeyModifier::Control};
+    drawLines(4);
+    for (const std::string title : {"Undo (2)", "Undo (1)", "Undo (0)"}) {
+        const auto lines = canvas_->lines().size();
+        EXPECT_TRUE(ui::dispatchKeyPress(ctrlZ));
+        ToolkitEnvironment::settle();
+        EXPECT_EQ(undoTitle(), title);
+        EXPECT_EQ(canvas_->lines().size(), lines - 1);
+    }
+    EXPECT_FALSE(turn_->undoButton.lock()->isEnabled());
+    EXPECT_FALSE(ui::dispatchKeyPress(ctrlZ)) << "the disabled button answers no key";
+    EXPECT_EQ(canvas_->lines().size(), 1u);
+    EXPECT_EQ(turn_->remainingUndoCount, 0);
+}
+
+TEST_F(WhiteboardTurnTest, OnlyCtrlZUndoes) {
+    drawLines(2);
+    for (const auto& press : {ui::KeyPress{"z"}, ui::KeyPress{"z", ui::KeyModifier::Control | ui::KeyModifier::Shift},
+                              ui::KeyPress{"y", ui::KeyModifier::Control}, ui::KeyPress{"return"}})
+        EXPECT_FALSE(ui::dispatchKeyPress(press)) << press.name();
+    EXPECT_EQ(canvas_->lines().size(), 2u);
+    EXPECT_EQ(undoTitle(), "Undo (3)");
+}
+
+// While "Heads up!" shows, Ctrl+Z reaches nothing beneath it, and Escape is
+// "Nope!", the action that only closes it: the turn goes on.
+TEST_F(WhiteboardTurnTest, EscapeOnHeadsUpIsNope) {
+    drawLines(2);
+    ToolkitEnvironment::tap(*turn_->submitButton.lock());
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ASSERT_TRUE(presented<ui::AlertController>());
+    EXPECT_FALSE(ui::dispatchKeyPress({"z", ui::KeyModifier::Control}));
+    EXPECT_EQ(canvas_->lines().size(), 2u);
+    EXPECT_TRUE(ui::dispatchKeyPress({"escape"}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    EXPECT_FALSE(navigation_->presentedViewController());
+    EXPECT_EQ(navigation_->topViewController(), turn_) << "the turn goes on";
+    EXPECT_EQ(canvas_->lines().size(), 2u);
+    EXPECT_TRUE(ui::dispatchKeyPress({"z", ui::KeyModifier::Control}));
+    EXPECT_EQ(canvas_->lines().size(), 1u);
 }
 
 TEST_F(WhiteboardTurnTest, NopeLeavesTheTurnAsItWas) {

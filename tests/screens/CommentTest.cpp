@@ -8,8 +8,10 @@
 
 #include "model/Comment.h"
 #include "model/Sketch.h"
+#include "platform/controllers/KeyboardManager.h"
 #include "platform/controllers/NavigationController.h"
 #include "platform/graphics/Image.h"
+#include "platform/hosts/KeyPressDispatch.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/BackgroundActivity.h"
@@ -19,6 +21,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/TextField.h"
+#include "platform/views/Toolbar.h"
 #include "platform/views/Window.h"
 #include "screens/CommentController.h"
 #include "screens/FeedTableViewController.h"
@@ -186,6 +189,26 @@ TEST_F(CommentTest, SendingAddsARowSignedAnonymousAardvarkAndKeepsTheKeyboard) {
     }
 }
 
+// Return in the comment field, through the key path of the window and the
+// script's `key`, is the Send button.
+TEST_F(CommentTest, ReturnInTheCommentFieldSendsIt) {
+    auto sketch = sketchWith(2, 5, 1, 0);
+    auto detail = open(sketch);
+    ASSERT_TRUE(detail);
+    auto field = detail->userTextField.lock();
+    detail->openCommentBar(nullptr);
+    field->insertText("Nice!");
+    EXPECT_TRUE(ui::dispatchKeyPress({"return"}));
+    ASSERT_EQ(sketch->comments.size(), 1u);
+    EXPECT_EQ(sketch->comments.back()->text, "Nice!");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->isFirstResponder()) << "the keyboard stays, as after Send";
+    EXPECT_EQ(title(detail->commentButton), "1");
+    EXPECT_TRUE(ui::dispatchKeyPress({"return"}));
+    EXPECT_EQ(sketch->comments.size(), 1u) << "an empty field sends nothing";
+    field->resignFirstResponder();
+}
+
 TEST_F(CommentTest, ACommentAddedHereShowsOnTheFeedsRow) {
     auto feedTable = screen_.feed->tableView();
     auto sketch = (*screen_.feed->feedItems)[0];
@@ -228,5 +251,66 @@ TEST_F(CommentTest, APictureLoadedHereStaysInTheRecordForTheFeed) {
     EXPECT_TRUE(ui::BackgroundActivity::shared().idle()) << "a loaded picture needs no work";
     EXPECT_EQ(again->imageView.lock()->image(), loaded);
 }
+
+// A screen size, and whether the row of a comment sent there starts out
+// under the comment bar and the keyboard, so the table has to scroll.
+struct CommentBarCase {
+    ui::Size size;
+    bool scrolls;
+};
+
+class SentCommentTest : public test::ToolkitTest, public ::testing::WithParamInterface<CommentBarCase> {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        ToolkitEnvironment::configureScreen(GetParam().size);
+        ui::KeyboardManager::sharedManager()->setEnabled(true);
+    }
+    void TearDown() override {
+        ui::KeyboardManager::sharedManager()->setEnabled(false);
+        test::TestRunLoop::runUntilIdle();
+        ToolkitTest::TearDown();
+    }
+};
+
+// In window space, which is the screen's: the window covers it.
+ui::Rect shownFrame(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+TEST_P(SentCommentTest, TheNewRowShowsAboveTheCommentBar) {
+    auto feed = test::openFeed();
+    ASSERT_TRUE(feed.feed);
+    auto detail = std::dynamic_pointer_cast<CommentController>(feed.board->instantiateViewControllerForScene("detail"));
+    ASSERT_TRUE(detail);
+    detail->sketch = sketchWith(2, 5, 1, 1);
+    feed.navigation->pushViewController(detail, true);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    detail->openCommentBar(nullptr);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    auto table = detail->tableView();
+    const ui::Point offsetBefore = table->contentOffset();
+
+    detail->userTextField.lock()->insertText("Nice!");
+    detail->sendComment(nullptr);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+
+    auto cell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(cell) << "the new row is laid out";
+    const ui::Rect row = shownFrame(*cell);
+    const ui::Rect bar = shownFrame(*feed.navigation->toolbar());
+    EXPECT_LE(row.maxY(), bar.minY()) << "the row lies above the comment bar";
+    EXPECT_GE(row.minY(), shownFrame(*feed.navigation->navigationBar()).maxY()) << "and below the navigation bar";
+    EXPECT_NEAR(bar.maxY(), ui::Keyboard::shared().frame().minY(), 0.01) << "the bar sits on the keyboard";
+    EXPECT_TRUE(detail->userTextField.lock()->isFirstResponder()) << "the keyboard stays";
+    EXPECT_EQ(table->contentOffset() != offsetBefore, GetParam().scrolls)
+        << "the table scrolls only when the row would be covered";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, SentCommentTest,
+                         ::testing::Values(CommentBarCase{{320, 568}, true}, CommentBarCase{{375, 667}, true},
+                                           CommentBarCase{{428, 926}, false}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.size.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.size.height));
+                         });
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/hosts/HeadlessRunner.h"
+#include "platform/hosts/KeyPressDispatch.h"
 #include "platform/hosts/Script.h"
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
@@ -332,6 +333,18 @@ TEST_F(FinishedSketchTest, EditingTheTitleScrollsTheTableAndKeepsBackAndTheTitle
     EXPECT_GE(fieldShown.minY(), barFrame.maxY()) << "and below the bar";
 }
 
+TEST_F(FinishedSketchTest, ReturnInTheTitleEndsTheEditing) {
+    auto field = textFieldIn(*table_->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(field);
+    ToolkitEnvironment::tap(*field);
+    ASSERT_TRUE(field->isFirstResponder());
+    field->insertText("Harbour");
+    EXPECT_TRUE(ui::dispatchKeyPress({"return"}));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << "the keyboard goes";
+    EXPECT_EQ(field->text(), "Harbour");
+}
+
 TEST_F(FinishedSketchTest, HomeReturnsToTheFirstScreen) {
     table_->setContentOffset({0, 0}, false);
     ToolkitEnvironment::settle();
@@ -589,6 +602,17 @@ TEST_F(FinishedSaveTest, WhileItsAlertIsOpenASaveDoesNothing) {
 TEST_F(FinishedSaveTest, TheSaveActionIsRegisteredForTheBarAndKeyCommands) {
     EXPECT_TRUE(ui::ClassRegistry::shared().respondsToSelector(*finished_, "savePicture:"));
     EXPECT_EQ(finished_->saveButton.lock()->action(), "savePicture:");
+}
+
+TEST_F(FinishedSaveTest, CtrlSSavesAsSaveDoesAndNotWhileItsAlertIsOpen) {
+    EXPECT_TRUE(ui::dispatchKeyPress({"s", ui::KeyModifier::Control}));
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Saved");
+    EXPECT_EQ(filesIn(saved()).size(), 1u);
+    // The alert is on top: the key reaches nothing beneath it.
+    EXPECT_FALSE(ui::dispatchKeyPress({"s", ui::KeyModifier::Control}));
+    EXPECT_EQ(filesIn(saved()).size(), 1u);
 }
 
 class FinishedSaveScriptTest : public FinishedSaveTest {

@@ -120,6 +120,32 @@ TEST_F(HeadlessCommandsTest, TapTextReachesBarButtonItemsAndAlertButtons) {
     EXPECT_EQ(dump("answered")["presented"], nlohmann::json::array());
 }
 
+// `key` takes the window's key path: Escape is "Nope!", the alert's action
+// that only closes it; a key nothing answers does nothing.
+TEST_F(HeadlessCommandsTest, KeyEscapeClosesTheAlertAsItsClosingAction) {
+    ASSERT_EQ(run("tap-text Finish\nsettle\nkey ctrl+z\nkey return\ndump asked\nkey escape\nsettle\ndump closed\n"),
+              ui::HeadlessRunner::kExitOk)
+        << lastError;
+    EXPECT_EQ(dump("asked")["presented"], nlohmann::json::array({"AlertController"}));
+    EXPECT_EQ(dump("closed")["presented"], nlohmann::json::array());
+    EXPECT_TRUE(log->empty()) << "Yep! was not chosen";
+    EXPECT_EQ(navigation->topViewController(), asking);
+}
+
+TEST_F(HeadlessCommandsTest, KeyReturnAndTabReachTheEditedField) {
+    auto field = std::make_shared<ui::TextField>(ui::Rect(0, 0, 250, 30));
+    field->setOutletName("commentField");
+    int sent = 0;
+    field->addAction([&](const std::shared_ptr<ui::Object>&) { ++sent; }, ui::ControlEvent::PrimaryActionTriggered);
+    asking->setToolbarItems({ui::BarButtonItem::flexibleSpace(), ui::BarButtonItem::withCustomView(field)});
+    navigation->setToolbarHidden(false, false);
+    ASSERT_EQ(run("tap-outlet commentField\ntype Nice\nkey return\nkey tab\nkey return\n"), ui::HeadlessRunner::kExitOk)
+        << lastError;
+    EXPECT_EQ(sent, 2);
+    EXPECT_TRUE(field->isFirstResponder()) << "Tab with one field keeps it";
+    field->resignFirstResponder();
+}
+
 TEST_F(HeadlessCommandsTest, TapOutletReachesABarButtonItemByItsOutlet) {
     ASSERT_EQ(run("tap-outlet finishItem\nsettle\n"), ui::HeadlessRunner::kExitOk) << lastError;
     ASSERT_TRUE(std::dynamic_pointer_cast<ui::AlertController>(navigation->presentedViewController()));

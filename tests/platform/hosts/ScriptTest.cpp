@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{3, "screenshot", {}, "start"}, {5, "tap", {1, 2}, ""}}},
         GoodCase{"DragWithThreePoints", "drag 10 20 30 40 50 60", {{1, "drag", {10, 20, 30, 40, 50, 60}, ""}}},
         GoodCase{"TapTextWithSpaces", "tap-text Nothing here  \n", {{1, "tap-text", {}, "Nothing here"}}},
+        GoodCase{"Keys", "key ctrl+z\nkey return\nkey escape\nkey tab\n",
+                 {{1, "key", {}, "ctrl+z"}, {2, "key", {}, "return"}, {3, "key", {}, "escape"}, {4, "key", {}, "tab"}}},
         GoodCase{"TextKeepsInnerSpacing", "type a  b\tc", {{1, "type", {}, "a  b\tc"}}},
         GoodCase{"WindowsLineEndings", "wait 0.5\r\nquit\r\n", {{1, "wait", {0.5}, ""}, {2, "quit", {}, ""}}},
         GoodCase{"ExtraSpacesBetweenNumbers", "down   3    -4\nmove 5 6\nup 7 8\ncancel",
@@ -125,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TapRowNegative", "tap-row -1 0", 1, "tap-row: -1 is not a whole number"},
                       BadCase{"CommandIsCaseSensitive", "Tap 1 2", 1, "Tap"},
                       BadCase{"FirstBadLineWins", "tap 1 2\nwait x\nfly\n", 2, "wait"},
+                      BadCase{"KeyWithoutName", "key", 1, "key needs a key"},
+                      BadCase{"KeyUnknown", "settle\nkey hyper+z", 2, "key needs a key"},
+                      BadCase{"KeyTwoWords", "key ctrl z", 1, "key needs a key"},
                       // Numbers out of their bounds, named with the bounds.
                       BadCase{"WaitLongerThanAnHour", "wait 3600.5", 1, "3600.5 is not a number of seconds from 0 to 3600"},
                       BadCase{"WaitTooLongToStep", "settle\nwait 1e20", 2, "1e20 is not a number of seconds"},
