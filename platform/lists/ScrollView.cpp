@@ -29,6 +29,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     setNeedsLayout();
     if (!animated) {
         setBounds(target);
+        showPull();
         return;
     }
     // Everything between where the content is shown now and where it goes
@@ -45,6 +46,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
             self->passedOver_.reset();
             self->setNeedsLayout();
         });
+    showPull();
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
@@ -227,6 +229,12 @@ void ScrollView::layoutSubviews() {
     if (refreshControl_)
         refreshControl_->setFrame(
             {0, -adjustedContentInset().top - RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight});
+    showPull();
+}
+
+void ScrollView::showPull() {
+    // After the scroll, so the control's damage lies where it is now.
+    if (refreshControl_) refreshControl_->setPulledDistance(-adjustedContentInset().top - contentOffset().y);
 }
 
 void ScrollView::describe(nlohmann::ordered_json& into) const {

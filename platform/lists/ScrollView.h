@@ -103,6 +103,8 @@ private:
     // Past a limit the content follows the finger at half its pace.
     Point rubberBandedOffset(Point offset) const;
     void endDrag();
+    // Tells the refresh control how much of its band the content's offset shows.
+    void showPull();
 
     Size contentSize_;
     EdgeInsets contentInset_;

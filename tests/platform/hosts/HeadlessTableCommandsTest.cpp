@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/controllers/CollectionViewController.h"
 #include "platform/controllers/TableViewController.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/graphics/Image.h"
 #include "platform/hosts/HeadlessRunner.h"
 #include "platform/hosts/Script.h"
 #include "platform/lists/RefreshControl.h"
@@ -141,6 +143,55 @@ TEST_F(HeadlessTableCommandsTest, PullFiresTheRefreshControlFromAnywhere) {
     control->endRefreshing();
     ASSERT_EQ(run("settle\npull\n"), HeadlessRunner::kExitOk) << failure;
     EXPECT_EQ(counter->pulls, 2);
+}
+
+// Half-point samples of `region` (points) of a screenshot at scale 2 that are not white.
+int greyPoints(const std::filesystem::path& png, const ui::Rect& region) {
+    std::ifstream in(png, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    auto shot = ui::Image::imageWithData(bytes.str(), ToolkitEnvironment::kScreenScale);
+    EXPECT_TRUE(shot) << png;
+    if (!shot) return -1;
+    int count = 0;
+    for (double x = region.minX(); x < region.maxX(); x += 0.5)
+        for (double y = region.minY(); y < region.maxY(); y += 0.5)
+            if (!test::nearColor(test::colorAtPoint(*shot, {x, y}), ui::Color::whiteColor(), 0.1)) ++count;
+    return count;
+}
+
+TEST_F(HeadlessTableCommandsTest, ScreenshotsShowTheSpinnerFollowingThePullAndTurning) {
+    showTable();
+    table->setBackgroundColor(ui::Color::whiteColor());
+    auto control = ui::RefreshControl::create();
+    control->setShowsPullProgress(true);
+    table->setRefreshControl(control);
+    // A finger holds the content 40 points down (half its travel), then lets
+    // go; a pull then refreshes and the spinner turns a quarter and a whole turn on.
+    ASSERT_EQ(run("down 187 300\nmove 187 320\nmove 187 380\nscreenshot held\nup 187 380\nsettle\n"
+                  "pull\nwait 0.5\nscreenshot a\nwait 0.25\nscreenshot b\nwait 0.75\nscreenshot c\n"),
+              HeadlessRunner::kExitOk)
+        << failure;
+    ASSERT_TRUE(control->isRefreshing());
+    const auto file = [&](const std::string& name) { return out.path() / (name + ".png"); };
+    // The spinner's middle is at x 187.5; held, the band shows from 0 to 40.
+    EXPECT_GT(greyPoints(file("held"), {189, 0, 26, 40}), 0) << "the first spokes, right of the top";
+    EXPECT_EQ(greyPoints(file("held"), {160, 0, 26, 40}), 0) << "none left of it yet";
+    const ui::Rect band{160, 0, 55, ui::RefreshControl::kHeight};
+    EXPECT_GT(greyPoints(file("a"), band), 150) << "the whole ring while refreshing";
+    auto pixels = [&](const std::string& name) {
+        std::ifstream in(file(name), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return ui::Image::imageWithData(bytes.str());
+    };
+    auto a = pixels("a"), b = pixels("b"), c = pixels("c");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_GT(test::differingPixels(*a, *b), 0) << "turned on in a quarter of a second of the clock";
+    EXPECT_EQ(test::differingPixels(*a, *c), 0) << "back where it was a second later";
+    control->endRefreshing();
+    ASSERT_EQ(run("screenshot ended\n"), HeadlessRunner::kExitOk) << failure;
+    EXPECT_EQ(greyPoints(file("ended"), {160, 0, 55, 40}), 0) << "gone when refreshing ends";
 }
 
 TEST_F(HeadlessTableCommandsTest, PullWithoutARefreshControlFails) {

@@ -1,9 +1,14 @@
 // Pull to refresh on a table, driven by a finger.
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/graphics/Image.h"
 #include "platform/lists/RefreshControl.h"
 #include "platform/lists/TableView.h"
 #include "platform/views/Screen.h"
@@ -16,6 +21,7 @@ namespace {
 
 using test::ToolkitEnvironment;
 using ui::Point;
+using ui::Rect;
 using ui::RefreshControl;
 
 // Counts value-changed actions; can end refreshing from inside the action,
@@ -147,6 +153,152 @@ TEST_F(RefreshControlTest, TheSpinnerShowsWhileRefreshing) {
     control->endRefreshing();
     ToolkitEnvironment::advance(1);
     EXPECT_EQ(spinnerPixels(), 0) << "the first row, blank there, is back at the top";
+}
+
+// The spinner drawn on a white window, in a table at the top of the screen.
+class RefreshSpinnerTest : public RefreshControlTest {
+protected:
+    void SetUp() override {
+        RefreshControlTest::SetUp();
+        window->setBackgroundColor(ui::Color::whiteColor());
+    }
+
+    // Half-point samples of `region` (screen points) that are not white, on a full repaint.
+    int greyPoints(const Rect& region) {
+        auto& screen = ui::Screen::mainScreen();
+        screen.displayAll();
+        auto shot = screen.snapshot();
+        int count = 0;
+        for (double x = region.minX(); x < region.maxX(); x += 0.5)
+            for (double y = region.minY(); y < region.maxY(); y += 0.5)
+                if (!test::nearColor(test::colorAtPoint(*shot, {x, y}), ui::Color::whiteColor(), 0.1)) ++count;
+        return count;
+    }
+    // The part of the band on show with the content `pulled` points down;
+    // the left or right of the spinner's middle (x 187.5) only when asked.
+    enum class Side { Both, Left, Right };
+    static Rect band(double pulled, Side side = Side::Both) {
+        const double top = std::max(0.0, pulled - RefreshControl::kHeight);
+        const double left = side == Side::Right ? 189 : 160, right = side == Side::Left ? 186 : 215;
+        return {left, top, right - left, std::max(0.0, pulled - top)};
+    }
+    int spokes() const {
+        nlohmann::ordered_json dump;
+        control->describe(dump);
+        return dump.value("spokes", -1);
+    }
+    std::shared_ptr<const ui::Image> screenNow() {
+        ui::Screen::mainScreen().displayAll();
+        return ui::Screen::mainScreen().snapshot();
+    }
+    // Lets go after a full pull and lets the content come to rest below the band.
+    void refresh() {
+        pull(300);
+        ASSERT_TRUE(control->isRefreshing());
+    }
+};
+
+TEST_F(RefreshSpinnerTest, ByDefaultTheBandIsBlankWhilePulledAndTheSpinnerStill) {
+    EXPECT_FALSE(control->showsPullProgress());
+    const Point start{187, 300};
+    finger->dragAndHold(start, {start.x, start.y + 2 * 90});
+    EXPECT_EQ(greyPoints(band(90)), 0) << "nothing drawn while pulling";
+    finger->up({start.x, start.y + 2 * 90});
+    ToolkitEnvironment::advance(1);
+    ASSERT_TRUE(control->isRefreshing());
+    EXPECT_EQ(spokes(), -1) << "the dump is as before";
+    auto first = screenNow();
+    EXPECT_GT(greyPoints(band(RefreshControl::kHeight)), 50);
+    for (int frame = 0; frame < 20; ++frame) ToolkitEnvironment::advance(1.0 / 60);
+    EXPECT_EQ(test::differingPixels(*first, *screenNow()), 0) << "the spinner stands still";
+}
+
+// One finger pulls the content further and further down and holds it.
+TEST_F(RefreshSpinnerTest, SpokesAppearClockwiseFromTheTopAsTheContentComesDown) {
+    control->setShowsPullProgress(true);
+    struct Step {
+        double pulled;
+        int spokes;
+    };
+    // 12 spokes over the 80 points of the pull: one more every 6.67 points.
+    const std::vector<Step> steps{{0, 0}, {6, 0}, {20, 3}, {40, 6}, {79, 11}, {80, 12}, {95, 12}};
+    const Point start{187, 300};
+    finger->down(start);
+    finger->move({start.x, start.y + 11});  // the table takes the touch over
+    int before = 0;
+    for (const auto& [pulled, expected] : steps) {
+        SCOPED_TRACE("pulled " + std::to_string(pulled));
+        // The content follows at half the finger's pace.
+        finger->move({start.x, start.y + 2 * pulled});
+        ToolkitEnvironment::advance(1.0 / 60);
+        ASSERT_DOUBLE_EQ(table->contentOffset().y, -pulled);
+        EXPECT_EQ(spokes(), expected);
+        const int all = greyPoints(band(pulled)), left = greyPoints(band(pulled, Side::Left));
+        if (expected == 0) {
+            EXPECT_EQ(all, 0);
+        }
+        if (expected > 0) {
+            EXPECT_GT(greyPoints(band(pulled, Side::Right)), 0) << "the first spokes lie right of the top";
+        }
+        if (expected > 0 && expected <= 6) {
+            EXPECT_EQ(left, 0) << "none past six o'clock yet";
+        }
+        if (expected > 6) {
+            EXPECT_GT(left, 0);
+        }
+        if (expected > 0 && pulled <= RefreshControl::kHeight) {
+            EXPECT_GT(all, before) << "more of the spinner than a step before";
+        }
+        if (pulled >= RefreshControl::kPullDistance) {
+            EXPECT_GE(all, before);
+        }
+        before = all;
+    }
+    EXPECT_GT(before, 150) << "the whole ring past the pull";
+    finger->up({start.x, start.y + 2 * 95});
+    EXPECT_TRUE(control->isRefreshing());
+    EXPECT_EQ(watcher->fired, 1);
+}
+
+TEST_F(RefreshSpinnerTest, AShortPullLeavesNoSpinner) {
+    control->setShowsPullProgress(true);
+    const Point start{187, 300};
+    finger->dragAndHold(start, {start.x, start.y + 2 * 60});
+    EXPECT_GT(greyPoints(band(60)), 0);
+    finger->up({start.x, start.y + 2 * 60});
+    EXPECT_FALSE(control->isRefreshing());
+    EXPECT_EQ(spokes(), 0);
+    EXPECT_EQ(greyPoints(band(60)), 0) << "gone while the content goes back up";
+    ToolkitEnvironment::advance(1);
+    EXPECT_EQ(greyPoints(band(40)), 0) << "the first row, blank there, is back at the top";
+}
+
+TEST_F(RefreshSpinnerTest, WhileRefreshingItTurnsOnTheClockAndGoesWhenRefreshingEnds) {
+    control->setShowsPullProgress(true);
+    refresh();
+    EXPECT_EQ(table->contentOffset().y, -RefreshControl::kHeight);
+    EXPECT_EQ(spokes(), RefreshControl::kSpokes);
+    auto frames = [](int count) {
+        for (int frame = 0; frame < count; ++frame) ToolkitEnvironment::advance(1.0 / 60);
+    };
+    auto first = screenNow();
+    EXPECT_GT(greyPoints(band(RefreshControl::kHeight)), 150);
+    frames(15);  // a quarter of a second: three steps
+    auto later = screenNow();
+    EXPECT_GT(test::differingPixels(*first, *later), 0) << "the bright spoke has moved on";
+    EXPECT_GT(greyPoints(band(RefreshControl::kHeight)), 150) << "still the whole ring";
+    frames(45);  // a whole turn after the first picture
+    EXPECT_EQ(test::differingPixels(*first, *screenNow()), 0) << "one turn a second, on the run loop's clock";
+
+    control->endRefreshing();
+    EXPECT_EQ(table->presentationBoundsOrigin().y, -RefreshControl::kHeight) << "the band is still on show";
+    EXPECT_EQ(greyPoints(band(RefreshControl::kHeight)), 0) << "and the spinner gone from it";
+    ToolkitEnvironment::advance(1);
+    EXPECT_EQ(greyPoints(band(40)), 0) << "the first row, blank there, is back at the top";
+    EXPECT_EQ(spokes(), 0);
+    pull(300);
+    EXPECT_EQ(watcher->fired, 2) << "a pull fires again";
+    EXPECT_EQ(spokes(), RefreshControl::kSpokes);
 }
 
 }  // namespace

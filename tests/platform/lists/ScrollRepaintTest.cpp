@@ -194,6 +194,25 @@ std::vector<Frame> concat(std::vector<std::vector<Frame>> parts) {
     return all;
 }
 
+// A refresh control whose spinner follows the pull: the finger pulls the
+// content down in steps of 6 points (3 of the content) past the pull that
+// refreshes and lets go; the spinner turns for a second, then refreshing ends.
+std::vector<Frame> pullTheSpinnerOut() {
+    std::vector<Frame> frames{{[](Scene& s) {
+        s.table->refreshControl()->setShowsPullProgress(true);
+        s.finger->down(s.at(100, 100));
+    }}};
+    const int moves = 36;
+    for (int i = 1; i <= moves; ++i) frames.push_back({[i](Scene& s) { s.finger->move(s.at(100, 100 + i * 6)); }});
+    frames.push_back({[](Scene& s) {
+        s.finger->up(s.at(100, 100 + moves * 6));
+        EXPECT_TRUE(s.table->refreshControl()->isRefreshing());
+    }});
+    for (int i = 0; i < 60; ++i) frames.push_back({[](Scene&) {}});
+    frames.push_back({[](Scene& s) { s.table->refreshControl()->endRefreshing(); }});
+    return frames;
+}
+
 std::vector<ScrollCase> cases() {
     const bool kMoves = true;
     return {
@@ -215,6 +234,7 @@ std::vector<ScrollCase> cases() {
           {[](Scene& s) { s.finger->move({100, 100 + s.table->frame().minY() + 60}); }, kMoves},
           {[](Scene& s) { s.finger->move({100, 100 + s.table->frame().minY() + 100}); }, kMoves},
           {[](Scene& s) { s.finger->up({100, 100 + s.table->frame().minY() + 100}); }}}},
+        {"PullTheSpinnerOutRefreshAndEnd", pullTheSpinnerOut()},
         {"DragPastTheEndAndBounce",
          {{[](Scene& s) { s.table->setContentOffset(s.table->maximumContentOffset()); }},
           {[](Scene& s) { s.finger->down(s.at(100, 400)); }},
