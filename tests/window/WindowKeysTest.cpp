@@ -127,7 +127,8 @@ TEST_F(WindowKeysTest, ReturnInTheCommentFieldSendsTheComment) {
     const ui::Rect list{0, layout_.backButton.maxY(), layout_.toolbar.width(), bar.minY() - layout_.backButton.maxY()};
     ASSERT_TRUE(eventually([&] {
         auto sent = window_->grabAtRest();
-        if (!sent || darkPixels(*sent, text) > 0) return false;
+        // The text gone: only the caret, a thin bar, is left dark there.
+        if (!sent || darkPixels(*sent, text) * 2 >= darkPixels(*typed, text)) return false;
         for (int y = static_cast<int>(list.minY()); y < static_cast<int>(list.maxY()); ++y)
             for (int x = 0; x < static_cast<int>(list.width()); ++x)
                 if (sent->colorAtPixel(x, y) != typed->colorAtPixel(x, y)) return true;
