@@ -160,7 +160,10 @@ void registerTableAndGridClasses() {
                                         [](TableViewCell& cell, Selection style) { cell.setSelectionStyle(style); }))
         .add();
     ClassBuilder<CollectionViewCell>("View").add();
-    ClassBuilder<RefreshControl>("View").add();
+    ClassBuilder<RefreshControl>("View")
+        .property("showsPullProgress", parsedProperty<RefreshControl, bool>(
+                                           parseBool, [](RefreshControl& c, bool on) { c.setShowsPullProgress(on); }))
+        .add();
 
     // Controllers of the system's screens name these as their superclass.
     ClassBuilder<TableViewController>().add();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "model/SampleData.h"
 #include "model/Sketch.h"
@@ -137,6 +138,22 @@ TEST_F(FeedTest, APullReadsFeed2AndStopsTheSpinner) {
     EXPECT_FALSE(table_->refreshControl()->isRefreshing());
     EXPECT_EQ(table_->contentOffset().y, 0) << "the content went back under the band";
     expectRowsShow(readSampleData<Sketch>("feed2"));
+    test::TestRunLoop::runUntilIdle();
+}
+
+TEST_F(FeedTest, ThePullShowsTheSpinnerGrowingWithIt) {
+    auto control = table_->refreshControl();
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(control->showsPullProgress()) << "the template turns the spinner on";
+    test::Finger finger(screen_.window);
+    const ui::Point held{187, 250 + ui::RefreshControl::kPullDistance};
+    finger.dragAndHold({187, 250}, held);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
+    nlohmann::ordered_json described;
+    control->describe(described);
+    EXPECT_GT(described.value("spokes", 0), 0) << described.dump();
+    finger.up(held);
+    ASSERT_TRUE(ToolkitEnvironment::settle());
     test::TestRunLoop::runUntilIdle();
 }
 
