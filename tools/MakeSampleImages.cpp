@@ -3,9 +3,9 @@
 //   make_sample_images RESOURCES_DIR OUT_DIR [CONTACT_SHEET.png]
 // Sketches and invitation previews are doodles stroked with the whiteboard's
 // own line renderer; avatars show each artist's initials; the check mark is
-// the one shown over a selected avatar. The contact sheet shows all of them,
-// at the size the screens show them, with their file names. The same
-// resources give the same bytes on every run.
+// the one the screens stroke over a selected avatar. The contact sheet shows
+// all of them, at the size the screens show them, with their file names. The
+// same resources give the same bytes on every run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/CheckMark.h"
 #include "drawing/InitialsAvatar.h"
 #include "drawing/LineRenderer.h"
 #include "model/Artist.h"
@@ -47,9 +48,9 @@ constexpr double kSketchScale = 1;
 // Avatars are shown 100 by 100 points; at scale 2 that is 200 by 200 pixels.
 constexpr ui::Size kAvatarSize = kInitialsAvatarSize;
 constexpr double kAvatarScale = 2;
-// The check mark is looked up by the plain name "checkmark.png", which loads
-// at scale 1, so it is stored at its size in points.
-constexpr ui::Size kCheckMarkSize{40, 30};
+// The screens stroke the check mark at the window's scale; its picture, for
+// the contact sheet and the fuzz corpus' template, is stored at its size in
+// points, one pixel each.
 constexpr const char* kCheckMarkPath = "checkmark.png";
 
 
@@ -104,18 +105,8 @@ SamplePicture drawAvatar(const std::string& path, const std::string& initials, c
     return {path, PictureKind::Avatar, drawInitialsAvatar(initials, background, font, kAvatarScale), initials};
 }
 
-SamplePicture drawCheckMark() {
-    auto image = drawPicture(kCheckMarkSize, false, 1, [](ui::GraphicsContext& context) {
-        context.setStrokeColor(ui::Color::whiteColor());
-        context.setLineWidth(5);
-        context.setLineCap(ui::LineCap::Round);
-        context.setLineJoin(ui::LineJoin::Round);
-        context.beginPath();
-        context.moveToPoint({8, 15.5});
-        context.addLineToPoint({16, 23.5});
-        context.addLineToPoint({32, 6.5});
-        context.strokePath();
-    });
+SamplePicture drawCheckMarkPicture() {
+    auto image = drawPicture(kCheckMarkSize, false, 1, [](ui::GraphicsContext& context) { drawCheckMark(context); });
     return {kCheckMarkPath, PictureKind::CheckMark, image, "over a selected avatar"};
 }
 
@@ -168,7 +159,7 @@ std::vector<SamplePicture> drawNamedPictures() {
             pictures.push_back(drawAvatar(artist->iconUrl, initials, background, initialsFont));
         }
     }
-    pictures.push_back(drawCheckMark());
+    pictures.push_back(drawCheckMarkPicture());
     return pictures;
 }
 
