@@ -1,8 +1,7 @@
 #include "screens/CheckMarkDecoration.h"
 
-#include "platform/graphics/Image.h"
 #include "platform/lists/TableViewCell.h"
-#include "platform/views/ImageView.h"
+#include "screens/CheckMarkView.h"
 
 void addCheckMarkDecoration(ui::TableViewCell& cell, bool animated) {
     const auto avatar = cell.viewWithTag(kAvatarTag);
@@ -15,9 +14,7 @@ void addCheckMarkDecoration(ui::TableViewCell& cell, bool animated) {
     overlay->setTag(kCheckOverlayTag);
     avatar->addSubview(overlay);
 
-    auto check = std::make_shared<ui::ImageView>(ui::Image::imageNamed("checkmark.png"));
-    check->setFrame(overlay->bounds());
-    check->setContentMode(ui::ContentMode::Center);
+    auto check = std::make_shared<CheckMarkView>(overlay->bounds());
     overlay->addSubview(check);
 
     auto spacer = ui::View::create();

@@ -276,6 +276,17 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     cairo_surface_destroy(scaled);
 }
 
+Point GraphicsContext::pointOnDevicePixel(Point p) const {
+    double x = p.x, y = p.y;
+    cairo_user_to_device(cairo_, &x, &y);
+    // floor(v + 0.5) rather than lround: the same rounding on either side of
+    // zero, so a tile's scratch surface, offset by whole pixels, agrees.
+    x = std::floor(x + 0.5);
+    y = std::floor(y + 0.5);
+    cairo_device_to_user(cairo_, &x, &y);
+    return {x, y};
+}
+
 GraphicsContext::TileSpan GraphicsContext::tilesCovering(double areaEdge, double from, double to) {
     // An edge this close to a whole pixel counts as on it, so the same edge
     // reached through different sums of the same translations gives one grid.

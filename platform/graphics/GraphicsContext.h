@@ -65,6 +65,10 @@ public:
     // picture is resampled once per device size and then copied, so what it
     // paints does not depend on the clip.
     void drawImage(const Image& image, const Rect& rect);
+    // The point of user space on the whole device pixel nearest `p`, as
+    // drawImage snaps a picture's corner: a drawing placed there shows the
+    // same pixels wherever it lies on the device.
+    Point pointOnDevicePixel(Point p) const;
     // Draws `area` (user space) in square tiles of kTileSize device pixels
     // fixed to the area's device origin, each into a scratch surface of its
     // own, then copies the tiles that meet the current clip. `drawTile` gets a

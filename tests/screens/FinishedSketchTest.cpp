@@ -1,5 +1,6 @@
 // The finished-sketch screen from the shipped template, on a navigation stack.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/CheckMark.h"
 #include "drawing/TurnLineSink.h"
 #include "model/Artist.h"
 #include "platform/controllers/AlertController.h"
@@ -17,6 +19,7 @@
 #include "platform/controllers/NavigationController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/hosts/HeadlessRunner.h"
 #include "platform/hosts/KeyPressDispatch.h"
@@ -27,6 +30,7 @@
 #include "platform/template/Storyboard.h"
 #include "platform/views/BarButtonItem.h"
 #include "platform/views/Button.h"
+#include "platform/views/ImageContext.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
@@ -35,9 +39,11 @@
 #include "platform/views/TextField.h"
 #include "platform/views/Window.h"
 #include "screens/CheckMarkDecoration.h"
+#include "screens/CheckMarkView.h"
 #include "screens/FinishedSketchViewController.h"
 #include "screens/TitleRow.h"
 #include "support/ScopedEnvironment.h"
+#include "support/CaretPixels.h"
 #include "support/ScratchDirectory.h"
 #include "support/ShippedTemplate.h"
 #include "support/TestRunLoop.h"
@@ -61,6 +67,8 @@ class FinishedSketchTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
+        if (screenScale() != ToolkitEnvironment::kScreenScale)
+            ToolkitEnvironment::configureScreen(ToolkitEnvironment::kScreenSize, screenScale());
         board_ = test::shippedTemplate();
         ASSERT_TRUE(board_);
         first_ = std::make_shared<ui::ViewController>();
@@ -78,6 +86,8 @@ protected:
         ToolkitTest::TearDown();
     }
 
+    // The window's scale while the test runs.
+    virtual double screenScale() const { return ToolkitEnvironment::kScreenScale; }
     std::shared_ptr<FinishedSketchViewController> makeScreen() {
         return std::dynamic_pointer_cast<FinishedSketchViewController>(
             board_->instantiateViewControllerWithIdentifier("finishedViewController"));
@@ -176,8 +186,9 @@ TEST_F(FinishedSketchTest, SelectingGrowsTheCheckMarkAndDeselectingRemovesItAtOn
     EXPECT_EQ(overlay->backgroundColor(), ui::Color(0.15, 0.23, 0.21, 0.5));
     EXPECT_EQ(overlay->layer().cornerRadius(), 50);
     ASSERT_EQ(overlay->subviews().size(), 1u);
-    EXPECT_EQ(std::dynamic_pointer_cast<ui::ImageView>(overlay->subviews()[0])->image(),
-              ui::Image::imageNamed("checkmark.png"));
+    auto check = std::dynamic_pointer_cast<CheckMarkView>(overlay->subviews()[0]);
+    ASSERT_TRUE(check) << "the check is stroked, not a picture";
+    EXPECT_EQ(check->frame(), overlay->bounds());
     // Half way through the growth, the disc is about half the avatar's size
     // and still centred on it.
     ToolkitEnvironment::advance(kCheckMarkGrowSeconds / 2);
@@ -187,6 +198,7 @@ TEST_F(FinishedSketchTest, SelectingGrowsTheCheckMarkAndDeselectingRemovesItAtOn
     EXPECT_NEAR(halfway.midX(), avatar->bounds().midX(), 0.5);
     ASSERT_TRUE(ToolkitEnvironment::settle());
     EXPECT_EQ(overlay->presentationFrame(), avatar->bounds());
+    EXPECT_EQ(check->presentationFrame(), overlay->bounds());
     ASSERT_TRUE(cell->accessoryView());
     // 30 by 10 points; the cell places it at its right edge.
     EXPECT_EQ(cell->accessoryView()->frame().size, (ui::Size{30, 10}));
@@ -235,7 +247,7 @@ TEST_F(FinishedSketchTest, TheMarkGrowsAsACentredDiscWithTheCheckInItsMiddle) {
     screen.displayAll();
     const auto before = screen.snapshot();
     const ui::Point middle = avatar->convertPointToView(avatar->bounds().center(), nullptr);
-    const double checkWidth = ui::Image::imageNamed("checkmark.png")->size().width;
+    const double checkWidth = kCheckMarkSize.width;
 
     ToolkitEnvironment::tap(*cell);
     auto check = avatar->viewWithTag(kCheckOverlayTag)->subviews().at(0);
@@ -277,6 +289,167 @@ TEST_F(FinishedSketchTest, TheMarkGrowsAsACentredDiscWithTheCheckInItsMiddle) {
     ASSERT_EQ(wholeChecks.size(), 2u) << "half way and later the check shows whole";
     for (const ui::Rect& box : wholeChecks) EXPECT_EQ(box, settled) << "the check sits where it rests";
 }
+
+// The settled mark at each scale the window may run at, against the check
+// stroked straight into a picture of the screen at that scale.
+class FinishedSketchCheckScaleTest : public FinishedSketchTest, public ::testing::WithParamInterface<double> {
+protected:
+    double screenScale() const override { return GetParam(); }
+
+    // Selects a buddy row and takes the settled screen with its check and
+    // with the check hidden.
+    void SetUp() override {
+        FinishedSketchTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto cell = buddyRow(1);
+        test::TestRunLoop::runUntilIdle();
+        ToolkitEnvironment::tap(*cell);
+        ASSERT_TRUE(ToolkitEnvironment::settle());
+        check_ =
+            std::dynamic_pointer_cast<CheckMarkView>(avatarOf(*cell)->viewWithTag(kCheckOverlayTag)->subviews().at(0));
+        ASSERT_TRUE(check_);
+        ui::Screen& screen = ui::Screen::mainScreen();
+        screen.displayAll();
+        shown_ = screen.snapshot();
+        check_->setHidden(true);
+        screen.displayAll();
+        under_ = screen.snapshot();
+        check_->setHidden(false);
+        ASSERT_EQ(shown_->pixelWidth(), under_->pixelWidth());
+        ASSERT_EQ(shown_->pixelHeight(), under_->pixelHeight());
+        // The check's box centred on the view, its corner on the nearest
+        // whole device pixel.
+        const double scale = GetParam();
+        const ui::Point middle = check_->convertPointToView(check_->bounds().center(), nullptr);
+        corner_ = {std::floor((middle.x - kCheckMarkSize.width / 2) * scale + 0.5) / scale,
+                   std::floor((middle.y - kCheckMarkSize.height / 2) * scale + 0.5) / scale};
+    }
+
+    // The screen without the check with `draw` painted over it, at the
+    // window's scale.
+    template <typename Draw>
+    std::shared_ptr<const ui::Image> underWith(Draw draw) const {
+        ui::GraphicsBeginImageContextWithOptions(under_->size(), true, GetParam());
+        auto& context = *ui::GraphicsGetCurrentContext();
+        context.drawImage(*under_, {{0, 0}, under_->size()});
+        draw(context);
+        auto image = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        return image;
+    }
+
+    // The check's box in device pixels, one pixel more on each side.
+    struct PixelBox {
+        int left, top, right, bottom;  // right and bottom exclusive
+    };
+    PixelBox box() const {
+        const double scale = GetParam();
+        return {static_cast<int>(std::lround(corner_.x * scale)) - 1,
+                static_cast<int>(std::lround(corner_.y * scale)) - 1,
+                static_cast<int>(std::lround((corner_.x + kCheckMarkSize.width) * scale)) + 1,
+                static_cast<int>(std::lround((corner_.y + kCheckMarkSize.height) * scale)) + 1};
+    }
+
+    // The largest difference of a component between two pictures of the
+    // screen inside the box.
+    double largestDifferenceInBox(const ui::Image& a, const ui::Image& b) const {
+        const PixelBox area = box();
+        double largest = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const ui::Color p = a.colorAtPixel(x, y), q = b.colorAtPixel(x, y);
+                largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                    std::abs(p.blue() - q.blue())});
+            }
+        return largest;
+    }
+
+    std::shared_ptr<CheckMarkView> check_;
+    std::shared_ptr<const ui::Image> shown_, under_;
+    ui::Point corner_;
+};
+
+TEST_P(FinishedSketchCheckScaleTest, TheCheckIsTheStrokeDrawnAtTheWindowsScale) {
+    // Nothing outside the check's box changes with the check.
+    const PixelBox area = box();
+    long outside = 0;
+    for (int y = 0; y < shown_->pixelHeight(); ++y)
+        for (int x = 0; x < shown_->pixelWidth(); ++x)
+            if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+                outside += shown_->colorAtPixel(x, y) != under_->colorAtPixel(x, y);
+    EXPECT_EQ(outside, 0);
+    ASSERT_GT(largestDifferenceInBox(*shown_, *under_), 0.5) << "the check shows";
+
+    // Stroked straight over the screen without the check; the view strokes
+    // it in tiles of its bounds, where Cairo's stroker, cutting the path to
+    // each tile, moves an edge pixel by a few steps.
+    const auto straight = underWith([&](ui::GraphicsContext& context) { drawCheckMark(context, corner_); });
+    EXPECT_LE(largestDifferenceInBox(*shown_, *straight), 6.0 / 255);
+    // Stroked in the same tiles, it is the same to the bit.
+    const ui::Rect bounds = check_->convertRectToView(check_->bounds(), nullptr);
+    const auto tiled = underWith([&](ui::GraphicsContext& context) {
+        context.drawInTiles(bounds, [&](ui::GraphicsContext& tile, const ui::Rect&) { drawCheckMark(tile, corner_); });
+    });
+    EXPECT_EQ(largestDifferenceInBox(*shown_, *tiled), 0);
+
+    // The check's picture at one pixel per point, as the screen showed it
+    // before: the same at scale 1, blurred wherever it is blown up.
+    const auto picture = ui::Image::imageNamed("checkmark.png");
+    ASSERT_TRUE(picture);
+    const auto pictured = underWith([&](ui::GraphicsContext& context) {
+        context.drawImage(*picture, {corner_, kCheckMarkSize});
+    });
+    if (GetParam() == 1)
+        EXPECT_EQ(largestDifferenceInBox(*shown_, *pictured), 0) << "at scale 1 the check is its picture";
+    else
+        EXPECT_GT(largestDifferenceInBox(*shown_, *pictured), 0.1) << "the comparison tells a blown-up picture";
+}
+
+// Measured from the stroke's own geometry: every device pixel whose square
+// lies wholly inside the stroke (round caps and join: the points within half
+// the line width of its lines) is fully white, and every one wholly outside
+// shows the disc under it, so the partly covered edge is one pixel wide.
+TEST_P(FinishedSketchCheckScaleTest, TheStrokeIsWhiteThroughItsMiddleAndItsEdgesArePixelWide) {
+    const double scale = GetParam();
+    std::vector<ui::Point> corners;
+    for (const ui::Point& p : kCheckMarkPoints)
+        corners.push_back({(corner_.x + p.x) * scale, (corner_.y + p.y) * scale});
+    const auto distanceToStroke = [&](ui::Point c) {
+        double nearest = 1e9;
+        for (std::size_t i = 1; i < corners.size(); ++i) {
+            const ui::Point a = corners[i - 1], d = corners[i] - a, v = c - a;
+            const double t = std::clamp((v.x * d.x + v.y * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(v.x - t * d.x, v.y - t * d.y));
+        }
+        return nearest;
+    };
+    const double radius = kCheckMarkLineWidth / 2 * scale;
+    // Half a pixel's diagonal, a little over.
+    constexpr double kPixelReach = 0.71;
+    const PixelBox area = box();
+    int inside = 0, outside = 0;
+    std::vector<std::string> wrong;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const double d = distanceToStroke({x + 0.5, y + 0.5});
+            const ui::Color now = shown_->colorAtPixel(x, y);
+            const std::string where = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + now.toString();
+            if (d <= radius - kPixelReach) {
+                ++inside;
+                if (!test::nearColor(now, ui::Color::whiteColor(), 1.0 / 255)) wrong.push_back(where + " inside");
+            } else if (d >= radius + kPixelReach) {
+                ++outside;
+                if (!test::nearColor(now, under_->colorAtPixel(x, y), 1.0 / 255)) wrong.push_back(where + " outside");
+            }
+        }
+    // The stroke's middle and the disc round it are both well covered.
+    EXPECT_GT(inside, 40 * scale * scale);
+    EXPECT_GT(outside, 400 * scale * scale);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels, first " << wrong.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FinishedSketchCheckScaleTest, ::testing::ValuesIn(test::windowScales()),
+                         [](const auto& info) { return "Scale" + std::to_string(static_cast<int>(info.param * 100)); });
 
 TEST_F(FinishedSketchTest, ARowConfiguredAgainShowsOneMarkOnlyWhileSelected) {
     auto cell = buddyRow(2);
