@@ -172,7 +172,7 @@ std::string pixelSizeText(Size points, double scale) {
 std::optional<Size> fitScaleToDisplay(Screen& screen, double requested, double pixelsPerCoordinate) {
     const auto usable = usablePixels(pixelsPerCoordinate);
     const double scale = usable ? scaleFittingArea(screen.bounds().size, requested, *usable) : requested;
-    if (scale != screen.scale()) screen.configure(screen.bounds().size, scale);
+    if (scale != screen.scale()) screen.setScale(scale);
     return usable;
 }
 

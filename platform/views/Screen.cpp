@@ -39,17 +39,29 @@ long Screen::displayFrame(double now) {
 bool Screen::isAnimating() const { return Animator::shared().isAnimating(); }
 
 void Screen::configure(Size size, double scale) {
-    size_ = size;
+    requestedSize_ = size;
     scale_ = scale;
+    const int width = static_cast<int>(std::lround(size.width * scale));
+    const int height = static_cast<int>(std::lround(size.height * scale));
+    size_ = {width / scale, height / scale};
     if (surface_) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(size.width * scale)),
-                                          static_cast<int>(std::lround(size.height * scale)));
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     for (auto& window : windows_) window->addDamage(window->bounds());
 }
 
 void Screen::resize(Size size) {
     const Rect old = bounds();
     configure(size, scale_);
+    fitWindowsAfterChangeFrom(old);
+}
+
+void Screen::setScale(double scale) {
+    const Rect old = bounds();
+    configure(requestedSize_, scale);
+    fitWindowsAfterChangeFrom(old);
+}
+
+void Screen::fitWindowsAfterChangeFrom(const Rect& old) {
     // Copy: a resize may reach code that adds or removes windows.
     auto windows = windows_;
     for (auto& window : windows)

@@ -26,7 +26,15 @@ public:
     ~Screen() override;
 
     // Sets the size and scale and makes a new, fully damaged backing store.
+    // The store is `size` times `scale` rounded to whole pixels, and the
+    // screen's size in points is taken so it spans exactly those pixels
+    // (375 points at scale 1.5 become 563 pixels, 375.33 points): a screen
+    // edge mid-pixel would leave its last column and row half covered.
     void configure(Size size, double scale);
+    // The screen takes a new scale, keeping the size in points it was given:
+    // windows that covered the screen cover it again and a shown keyboard
+    // moves to the new bottom edge, as in resize.
+    void setScale(double scale);
     // The screen changes size (points), keeping its scale, as a desktop
     // window resized by the user does: windows that covered the screen cover
     // it again (their views follow by their masks) and a shown keyboard moves
@@ -79,6 +87,10 @@ private:
     long paintRegion(const cairo_region_t* region);
     // Adds `box` to the pixels repainted since takeRepaintedPixels.
     void noteRepainted(const PixelBox& box);
+    // Windows that covered `old` (the bounds before a change) cover the
+    // screen again; a shown keyboard follows its bottom edge.
+    void fitWindowsAfterChangeFrom(const Rect& old);
+    Size requestedSize_{375, 667};
     Size size_{375, 667};
     double scale_ = 2;
     cairo_surface_t* surface_ = nullptr;
