@@ -111,8 +111,7 @@ std::optional<std::filesystem::path> FinishedSketchViewController::savePictureIn
 }
 
 std::string FinishedSketchViewController::pictureFileStem() const {
-    std::string name;
-    if (auto field = titleField_.lock()) name = safeFileName(field->text());
+    std::string name = safeFileName(titleText());
     if (name.empty()) name = SessionSetupTableViewController::kUntitled;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -131,12 +130,6 @@ void FinishedSketchViewController::presentSaveAlert(const std::string& title, co
 
 void FinishedSketchViewController::popToFirstScreen() {
     if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
-}
-
-std::shared_ptr<ui::TableViewCell> FinishedSketchViewController::textCellForIndexPath(const ui::IndexPath& indexPath) {
-    auto cell = FriendPickerTableViewController::textCellForIndexPath(indexPath);
-    titleField_ = titleRowField(*cell);
-    return cell;
 }
 
 std::int64_t FinishedSketchViewController::numberOfSectionsInTableView(ui::TableView&) { return 2; }

@@ -66,7 +66,6 @@ public:
     // file name (else "Untitled sketch") and the local time now.
     std::string pictureFileStem() const;
 
-    std::shared_ptr<ui::TableViewCell> textCellForIndexPath(const ui::IndexPath& indexPath) override;
     std::int64_t numberOfSectionsInTableView(ui::TableView& table) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& table, std::int64_t section) override;
     std::optional<double> heightForHeaderInSection(ui::TableView& table, std::int64_t section) override;
@@ -86,6 +85,4 @@ private:
     // The sink's sentence on its lines, above the title row; null when it
     // has none.
     std::shared_ptr<ui::Label> progressLabel_;
-    // The title row's field, once the row was made.
-    std::weak_ptr<ui::TextField> titleField_;
 };

@@ -9,7 +9,14 @@
 
 std::shared_ptr<ui::TableViewCell> FriendPickerTableViewController::textCellForIndexPath(
     const ui::IndexPath& indexPath) {
-    return dequeueTitleRow(*tableView(), indexPath);
+    auto cell = dequeueTitleRow(*tableView(), indexPath);
+    titleField_ = firstSubviewOf<ui::TextField>(*cell);
+    return cell;
+}
+
+std::string FriendPickerTableViewController::titleText() const {
+    const auto field = titleField_.lock();
+    return field ? field->text() : std::string();
 }
 
 std::shared_ptr<ui::TableViewCell> FriendPickerTableViewController::friendCellForIndexPath(

@@ -11,18 +11,8 @@
 #include "screens/ListMessage.h"
 #include "screens/RowStyles.h"
 #include "screens/SocialSource.h"
+#include "screens/TitleRow.h"
 
-namespace {
-// The first view of class View among `view`'s subviews, at any depth.
-template <class View>
-std::shared_ptr<View> firstSubviewOf(const ui::View& view) {
-    for (const auto& subview : view.subviews()) {
-        if (auto found = std::dynamic_pointer_cast<View>(subview)) return found;
-        if (auto found = firstSubviewOf<View>(*subview)) return found;
-    }
-    return nullptr;
-}
-}  // namespace
 
 void SessionSetupTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
@@ -53,13 +43,6 @@ std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::switchCellFo
     const ui::IndexPath& indexPath) {
     auto cell = tableView()->dequeueReusableCellWithIdentifier("switchCell", indexPath);
     publicSwitch_ = firstSubviewOf<ui::Switch>(*cell);
-    return cell;
-}
-
-std::shared_ptr<ui::TableViewCell> SessionSetupTableViewController::textCellForIndexPath(
-    const ui::IndexPath& indexPath) {
-    auto cell = FriendPickerTableViewController::textCellForIndexPath(indexPath);
-    titleField_ = firstSubviewOf<ui::TextField>(*cell);
     return cell;
 }
 
@@ -112,7 +95,7 @@ void SessionSetupTableViewController::prepareForSegue(const ui::StoryboardSegue&
     auto turn = std::dynamic_pointer_cast<WhiteboardViewController>(segue.destinationViewController());
     if (!turn) return;
     SocialSource::NewSketch sketch;
-    if (auto field = titleField_.lock()) sketch.title = field->text();
+    sketch.title = titleText();
     if (sketch.title.empty()) sketch.title = kUntitled;
     if (auto toggle = publicSwitch_.lock()) sketch.isPublic = toggle->isOn();
     for (const auto& chosen : tableView()->indexPathsForSelectedRows()) {

@@ -34,7 +34,6 @@ public:
 
     // The "switchCell" row as the template made it.
     virtual std::shared_ptr<ui::TableViewCell> switchCellForIndexPath(const ui::IndexPath& indexPath);
-    std::shared_ptr<ui::TableViewCell> textCellForIndexPath(const ui::IndexPath& indexPath) override;
 
     std::int64_t numberOfSectionsInTableView(ui::TableView& table) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& table, std::int64_t section) override;
@@ -56,6 +55,5 @@ protected:
 
 private:
     std::optional<std::string> message_;
-    std::weak_ptr<ui::TextField> titleField_;
     std::weak_ptr<ui::Switch> publicSwitch_;
 };

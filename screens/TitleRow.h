@@ -16,12 +16,13 @@ inline std::shared_ptr<ui::TableViewCell> dequeueTitleRow(ui::TableView& table, 
     return cell;
 }
 
-// The title row's text field: the first one in `view`'s tree; null when
+// The first view of class View in `view`'s tree, below `view`; null when
 // there is none.
-inline std::shared_ptr<ui::TextField> titleRowField(const ui::View& view) {
+template <class View>
+std::shared_ptr<View> firstSubviewOf(const ui::View& view) {
     for (const auto& subview : view.subviews()) {
-        if (auto field = std::dynamic_pointer_cast<ui::TextField>(subview)) return field;
-        if (auto field = titleRowField(*subview)) return field;
+        if (auto found = std::dynamic_pointer_cast<View>(subview)) return found;
+        if (auto found = firstSubviewOf<View>(*subview)) return found;
     }
     return nullptr;
 }

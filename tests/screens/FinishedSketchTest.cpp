@@ -653,7 +653,7 @@ protected:
     void setTitle(const std::string& title) {
         table_->scrollToRowAtIndexPath({0, 0}, ui::TableView::ScrollPosition::Middle, false);
         ToolkitEnvironment::settle();
-        auto field = titleRowField(*table_->cellForRowAtIndexPath({0, 0}));
+        auto field = firstSubviewOf<ui::TextField>(*table_->cellForRowAtIndexPath({0, 0}));
         ASSERT_TRUE(field);
         field->setText(title);
     }
