@@ -199,7 +199,7 @@ TEST_P(WhiteboardEditTest, ShowsWhatTheSameLinesDrawnAfreshShow) {
     EXPECT_EQ(test::differingPixels(*edited, *drawnAfresh), 0) << test::firstDifference(*edited, *drawnAfresh);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, WhiteboardEditTest, ::testing::ValuesIn(test::atScalesTwoAndThree(kEdits)),
+INSTANTIATE_TEST_SUITE_P(Edits, WhiteboardEditTest, ::testing::ValuesIn(test::atWindowScales(kEdits)),
                          test::repaintCaseName<Canvas>);
 
 }  // namespace

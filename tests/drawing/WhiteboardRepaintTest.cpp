@@ -12,6 +12,7 @@
 #include "platform/views/Window.h"
 #include "support/TestLines.h"
 #include "support/ToolkitEnvironment.h"
+#include "support/WindowScales.h"
 
 namespace {
 
@@ -164,6 +165,6 @@ TEST_P(WhiteboardRepaintTest, BaseLinesReplacedBeneathTheTurnRepaintLikeAFullRep
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WhiteboardRepaintTest,
-                         ::testing::Combine(::testing::Values(2.0, 3.0), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(test::windowScales()), ::testing::Bool()));
 
 }  // namespace

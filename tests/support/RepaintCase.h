@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WindowScales.h"
+
 namespace test {
 
 // A named change to a repaint test's scene.
@@ -29,19 +31,19 @@ void PrintTo(const RepaintCase<Scene>& c, std::ostream* os) {
     *os << c.change.name << " at scale " << c.scale;
 }
 
-// Every change at scale 2 and at scale 3.
+// Every change at every scale the window can take.
 template <class Scene>
-std::vector<RepaintCase<Scene>> atScalesTwoAndThree(const std::vector<SceneChange<Scene>>& changes) {
+std::vector<RepaintCase<Scene>> atWindowScales(const std::vector<SceneChange<Scene>>& changes) {
     std::vector<RepaintCase<Scene>> all;
-    for (double scale : {2.0, 3.0})
+    for (double scale : windowScales())
         for (const auto& change : changes) all.push_back({change, scale});
     return all;
 }
 
-// "MoveView_Scale2".
+// "MoveView_Scale2", "MoveView_Scale1_25".
 template <class Scene>
 std::string repaintCaseName(const ::testing::TestParamInfo<RepaintCase<Scene>>& info) {
-    return info.param.change.name + "_Scale" + std::to_string(static_cast<int>(info.param.scale));
+    return info.param.change.name + "_Scale" + scaleName(info.param.scale);
 }
 
 }  // namespace test

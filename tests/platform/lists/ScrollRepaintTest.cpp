@@ -23,6 +23,7 @@
 #include "support/Finger.h"
 #include "support/TableFixture.h"
 #include "support/ToolkitEnvironment.h"
+#include "support/WindowScales.h"
 
 namespace {
 
@@ -114,8 +115,9 @@ struct Scene {
 };
 
 // A frame: a change, then one turn of the run loop. `moves`: the change is
-// a scroll by whole pixels that the screen can move, so the frame paints a
-// small part of the table only.
+// a scroll by whole points that the screen can move where the offsets lie
+// on the device pixel grid, so the frame paints a small part of the table
+// only.
 struct Frame {
     std::function<void(Scene&)> change;
     bool moves = false;
@@ -151,6 +153,9 @@ TEST_P(ScrollRepaintTest, EveryFrameShowsWhatAFullRepaintShows) {
     const double tablePixels = scene.table->bounds().width() * scene.table->bounds().height() * scale * scale;
 
     bool changed = false;
+    // A scroll moves pixels only between offsets on the device pixel grid:
+    // at a fractional scale some whole-point offsets are not.
+    auto onPixelGrid = [scale](double points) { return points * scale == std::round(points * scale); };
     auto checkFrame = [&](const std::string& which, long painted, bool moves) {
         auto partial = screen.snapshot();
         screen.displayAll();
@@ -164,8 +169,12 @@ TEST_P(ScrollRepaintTest, EveryFrameShowsWhatAFullRepaintShows) {
     };
     const auto& frames = GetParam().scroll.frames;
     for (std::size_t i = 0; i < frames.size(); ++i) {
+        const double offsetBefore = scene.table->contentOffset().y;
         frames[i].change(scene);
-        checkFrame("frame " + std::to_string(i), runFrame(), frames[i].moves);
+        const long painted = runFrame();
+        const bool moves =
+            frames[i].moves && onPixelGrid(offsetBefore) && onPixelGrid(scene.table->contentOffset().y);
+        checkFrame("frame " + std::to_string(i), painted, moves);
     }
     // Then what animates comes to rest, a frame at a time.
     for (int frame = 0; frame < 120 && !ui::RunLoop::shared().isIdle(); ++frame)
@@ -349,17 +358,16 @@ std::vector<ScrollCase> cases() {
     };
 }
 
-std::vector<ScrollRepaintCase> atScalesTwoAndThree() {
+std::vector<ScrollRepaintCase> atWindowScales() {
     std::vector<ScrollRepaintCase> all;
-    for (double scale : {2.0, 3.0})
+    for (double scale : test::windowScales())
         for (const auto& scroll : cases()) all.push_back({scroll, scale});
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scrolls, ScrollRepaintTest, ::testing::ValuesIn(atScalesTwoAndThree()),
+INSTANTIATE_TEST_SUITE_P(Scrolls, ScrollRepaintTest, ::testing::ValuesIn(atWindowScales()),
                          [](const ::testing::TestParamInfo<ScrollRepaintCase>& info) {
-                             const int scale = static_cast<int>(info.param.scale);
-                             return info.param.scroll.name + "_Scale" + std::to_string(scale);
+                             return info.param.scroll.name + "_Scale" + test::scaleName(info.param.scale);
                          });
 
 // A whole-pixel scroll step of a table with nothing above it paints the strip

@@ -136,7 +136,7 @@ std::vector<Change> changes() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, TableRepaintTest, ::testing::ValuesIn(test::atScalesTwoAndThree(changes())),
+INSTANTIATE_TEST_SUITE_P(Changes, TableRepaintTest, ::testing::ValuesIn(test::atWindowScales(changes())),
                          test::repaintCaseName<Scene>);
 
 // A scroll alone damages nothing: the window hears that the table's content

@@ -68,7 +68,7 @@ std::vector<Change> changes() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ControlRepaintTest, ::testing::ValuesIn(test::atScalesTwoAndThree(changes())),
+INSTANTIATE_TEST_SUITE_P(Changes, ControlRepaintTest, ::testing::ValuesIn(test::atWindowScales(changes())),
                          test::repaintCaseName<Scene>);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/views/View.h"
 #include "platform/views/Window.h"
 #include "support/ToolkitEnvironment.h"
+#include "support/WindowScales.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_P(OcclusionRepaintTest, DamageUnderTheCoverDrawsTheCoveredViewOnlyWhereItSh
 // covered view if the cover hides it. Each repaint gives the pixels of a full
 // one.
 TEST_P(OcclusionRepaintTest, RepaintsUnderTheCoverGiveThePixelsOfAFullRepaint) {
-    for (double scale : {2.0, 3.0}) {
+    for (double scale : test::windowScales()) {
         ToolkitEnvironment::configureScreen(ToolkitEnvironment::kScreenSize, scale);
         ui::Screen& screen = ui::Screen::mainScreen();
         Scene scene;

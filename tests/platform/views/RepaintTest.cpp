@@ -89,7 +89,7 @@ struct Scene {
         label->setText("Damage & repaint");
         label->setFont(ui::Font::systemFontOfSize(20));
         card->addSubview(label);
-        logo = std::make_shared<ui::ImageView>(Rect{12, 50, 120, 70});
+        logo = std::make_shared<ui::ImageView>(Rect{12, 50, 120, 60});
         logo->setImage(ui::Image::imageNamed("logo@2x.png"));
         logo->setContentMode(ui::ContentMode::ScaleAspectFit);
         card->addSubview(logo);
@@ -176,7 +176,7 @@ TEST_P(RepaintTest, DamagedRegionRepaintEqualsFullRepaint) {
     screen.displayAll();
     auto full = screen.snapshot();
 
-    ASSERT_EQ(partial->pixelWidth(), static_cast<int>(375 * GetParam().scale));
+    ASSERT_EQ(partial->pixelWidth(), static_cast<int>(std::lround(375 * GetParam().scale)));
     const long total = static_cast<long>(partial->pixels().size());
     EXPECT_GT(test::differingPixels(*before, *full), 0) << "the change must show on screen";
     EXPECT_EQ(test::differingPixels(*partial, *full), 0)
@@ -213,7 +213,7 @@ std::vector<Change> changes() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, RepaintTest, ::testing::ValuesIn(test::atScalesTwoAndThree(changes())),
+INSTANTIATE_TEST_SUITE_P(Changes, RepaintTest, ::testing::ValuesIn(test::atWindowScales(changes())),
                          test::repaintCaseName<Scene>);
 
 // A damage rectangle in fractional points repaints the pixels it touches and

@@ -134,7 +134,7 @@ std::vector<Change> changes() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, TiledRepaintTest, ::testing::ValuesIn(test::atScalesTwoAndThree(changes())),
+INSTANTIATE_TEST_SUITE_P(Changes, TiledRepaintTest, ::testing::ValuesIn(test::atWindowScales(changes())),
                          test::repaintCaseName<Scene>);
 
 // A small damage of a view drawing in tiles, and the device pixels the
