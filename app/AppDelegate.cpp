@@ -3,12 +3,12 @@
 #include <iostream>
 
 #include "app/Settings.h"
+#include "client/AccountManager.h"
+#include "client/SharingClient.h"
 #include "platform/controllers/KeyboardManager.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Toolbar.h"
 #include "screens/SocialSource.h"
-#include "server/AccountManager.h"
-#include "server/SharingClient.h"
 #include "shared/ServerSocialSource.h"
 
 namespace {

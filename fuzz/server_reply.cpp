@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/AccountManager.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Console.h"
-#include "server/AccountManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ui::Console::setSink([](std::string_view line) { fuzz::checkSafeForTerminal(line, "a reply"); });

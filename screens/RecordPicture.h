@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "model/PictureField.h"
+#include "platform/runtime/runInBackground.h"
 #include "platform/views/ImageView.h"
-#include "server/runInBackground.h"
 
 // Shows a record's picture in `view`: at once when it is loaded, otherwise
 // once `load` has read it on the worker, the view empty meanwhile (a reused
@@ -22,6 +22,6 @@ void showRecordPicture(const std::shared_ptr<Record>& record, PictureField Recor
     view->setImage(nullptr);
     // The work holds only the record: the worker releases what its closure
     // captured on its own thread, and views belong to the interface thread.
-    runInBackground([record, load] { ((*record).*load)(); },
+    ui::runInBackground([record, load] { ((*record).*load)(); },
                     [record, picture, view] { view->setImage(((*record).*picture).get()); });
 }

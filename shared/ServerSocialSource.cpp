@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
+#include "client/SharingClient.h"
 #include "drawing/InitialsAvatar.h"
 #include "drawing/LinePicture.h"
 #include "model/Line.h"
 #include "model/SharedSketch.h"
 #include "platform/graphics/Font.h"
+#include "platform/runtime/runInBackground.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Screen.h"
-#include "server/SharingClient.h"
-#include "server/runInBackground.h"
 #include "shared/ServerTurn.h"
 
 namespace {
@@ -23,7 +23,7 @@ using Answer = SharingClient::Answer;
 template <class Result, class Work, class Done>
 void onWorker(Work work, Done done) {
     auto result = std::make_shared<Result>();
-    runInBackground([work = std::move(work), result]() mutable { *result = work(); },
+    ui::runInBackground([work = std::move(work), result]() mutable { *result = work(); },
                     [done = std::move(done), result]() mutable { done(std::move(*result)); });
 }
 

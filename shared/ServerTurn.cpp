@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "client/AccountManager.h"
 #include "model/Line.h"
 #include "platform/runtime/Timer.h"
-#include "server/AccountManager.h"
-#include "server/runInBackground.h"
+#include "platform/runtime/runInBackground.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void ServerTurn::sendNext() {
         }
     };
     std::weak_ptr<ServerTurn> self = weak_from_this();
-    runInBackground(std::move(work), [self, result] {
+    ui::runInBackground(std::move(work), [self, result] {
         if (auto turn = self.lock()) turn->stepAnswered(result->outcome, result->id);
     });
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "client/SharingClient.h"
 #include "drawing/TurnLineSink.h"
-#include "server/SharingClient.h"
 
 namespace ui {
 class Timer;

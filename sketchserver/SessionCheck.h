@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "sketchserver/ServiceRequest.h"
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

@@ -3,7 +3,7 @@
 #include "sketchserver/ServiceReply.h"
 #include "sketchserver/ServiceRequest.h"
 #include "sketchserver/SessionCheck.h"
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

@@ -12,7 +12,7 @@
 #include "sketchserver/HttpConnection.h"
 #include "sketchserver/Limits.h"
 #include "sketchserver/RequestFailure.h"
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

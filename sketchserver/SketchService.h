@@ -4,10 +4,10 @@
 #include <string>
 
 #include "sketchserver/LoginThrottle.h"
-#include "sketchserver/SessionCheck.h"
 #include "sketchserver/ServiceReply.h"
 #include "sketchserver/ServiceRequest.h"
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/SessionCheck.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

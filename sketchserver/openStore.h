@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

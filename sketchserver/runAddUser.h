@@ -3,7 +3,7 @@
 #include <istream>
 #include <string>
 
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "sketchserver/ServerOptions.h"
-#include "sketchserver/SketchStore.h"
 #include "sketchserver/StopSignals.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "sketchserver/SketchStore.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

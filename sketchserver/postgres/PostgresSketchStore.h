@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "sketchserver/SketchStore.h"
 #include "sketchserver/postgres/PgConnectionPool.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

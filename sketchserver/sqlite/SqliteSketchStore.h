@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "sketchserver/SketchStore.h"
 #include "sketchserver/sqlite/SqliteConnectionPool.h"
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "client/AccountManager.h"
 #include "platform/controllers/KeyboardManager.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Toolbar.h"
 #include "platform/views/Window.h"
-#include "server/AccountManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestRunLoop.h"

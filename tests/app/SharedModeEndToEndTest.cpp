@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "client/AccountManager.h"
+#include "client/SharingClient.h"
 #include "model/SampleData.h"
 #include "model/Sketch.h"
-#include "server/AccountManager.h"
-#include "server/SharingClient.h"
 #include "support/ScratchDirectory.h"
 #include "support/SketchServerProcess.h"
 #include "support/TenlinesProcess.h"

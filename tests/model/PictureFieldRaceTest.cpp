@@ -6,7 +6,7 @@
 
 #include "model/Sketch.h"
 #include "platform/graphics/Image.h"
-#include "server/runInBackground.h"
+#include "platform/runtime/runInBackground.h"
 #include "support/ScratchDirectory.h"
 #include "support/TestRunLoop.h"
 #include "support/ToolkitEnvironment.h"
@@ -29,7 +29,7 @@ TEST(PictureFieldRaceTest, InterfaceThreadReadsWhileTheWorkerWrites) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     // Alternating good and bad loads make the field flip between present
     // and absent while the interface thread watches it.
-    runInBackground(
+    ui::runInBackground(
         [sketch, finished] {
             for (int round = 0; round < 200; ++round) {
                 sketch->url = round % 2 ? "broken.png" : "dot.png";

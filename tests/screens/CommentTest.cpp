@@ -15,6 +15,7 @@
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/BackgroundActivity.h"
+#include "platform/runtime/runInBackground.h"
 #include "platform/template/Storyboard.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
@@ -26,7 +27,6 @@
 #include "screens/CommentController.h"
 #include "screens/FeedTableViewController.h"
 #include "screens/SketchFigures.h"
-#include "server/runInBackground.h"
 #include "support/Gate.h"
 #include "support/ShippedTemplate.h"
 #include "support/TestRunLoop.h"
@@ -237,7 +237,7 @@ TEST_F(CommentTest, ACommentAddedHereShowsOnTheFeedsRow) {
 TEST_F(CommentTest, APictureLoadedHereStaysInTheRecordForTheFeed) {
     auto sketch = sketchWith(1, 2, 3, 0);
     auto gate = std::make_shared<test::Gate>();
-    runInBackground([gate] { gate->wait(); }, [] {});
+    ui::runInBackground([gate] { gate->wait(); }, [] {});
     auto detail = open(sketch);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->imageView.lock()->image(), nullptr) << "empty until the load completes";

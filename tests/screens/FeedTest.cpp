@@ -15,6 +15,7 @@
 #include "platform/lists/TableView.h"
 #include "platform/lists/TableViewCell.h"
 #include "platform/runtime/BackgroundActivity.h"
+#include "platform/runtime/runInBackground.h"
 #include "platform/template/Storyboard.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
@@ -22,7 +23,6 @@
 #include "platform/views/Window.h"
 #include "screens/CommentController.h"
 #include "screens/FeedTableViewController.h"
-#include "server/runInBackground.h"
 #include "support/Finger.h"
 #include "support/Gate.h"
 #include "support/ShippedTemplate.h"
@@ -176,7 +176,7 @@ TEST_F(FeedTest, AReusedRowGetsThePictureOfTheSketchItShowedWhenTheLoadWasQueued
     // Fresh records without pictures, and a worker held at a gate.
     feed_->refreshFeed(nullptr);
     auto gate = std::make_shared<test::Gate>();
-    runInBackground([gate] { gate->wait(); }, [] {});
+    ui::runInBackground([gate] { gate->wait(); }, [] {});
     auto cell = row(0);
     auto view = picture(*cell);
     EXPECT_EQ(view->image(), nullptr) << "nothing loaded yet";

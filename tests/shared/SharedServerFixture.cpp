@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/runInBackground.h"
 #include "screens/SocialSource.h"
-#include "server/runInBackground.h"
 #include "support/TestRunLoop.h"
 
 namespace test {
@@ -31,7 +31,7 @@ SharingClient::Answer SharedServerFixture::askOnWorker(const std::shared_ptr<Sha
                                                        const std::string& path,
                                                        const std::vector<std::pair<std::string, std::string>>& fields) {
     auto answer = std::make_shared<SharingClient::Answer>();
-    runInBackground([client, path, fields, answer] { *answer = client->ask(path, fields); }, {});
+    ui::runInBackground([client, path, fields, answer] { *answer = client->ask(path, fields); }, {});
     EXPECT_TRUE(TestRunLoop::runUntilIdle());
     return *answer;
 }
@@ -39,7 +39,7 @@ SharingClient::Answer SharedServerFixture::askOnWorker(const std::shared_ptr<Sha
 std::vector<std::shared_ptr<const Line>> SharedServerFixture::linesOnServer(
     const std::shared_ptr<SharingClient>& client, std::int64_t sketch) {
     auto lines = std::make_shared<std::optional<std::vector<std::shared_ptr<const Line>>>>();
-    runInBackground([client, sketch, lines] { *lines = client->linesOf(sketch); }, {});
+    ui::runInBackground([client, sketch, lines] { *lines = client->linesOf(sketch); }, {});
     EXPECT_TRUE(TestRunLoop::runUntilIdle());
     EXPECT_TRUE(lines->has_value());
     return lines->value_or(std::vector<std::shared_ptr<const Line>>{});

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "client/AccountManager.h"
+#include "client/SharingClient.h"
 #include "model/Line.h"
-#include "server/AccountManager.h"
-#include "server/SharingClient.h"
 #include "support/ScratchDirectory.h"
 #include "support/SketchServerProcess.h"
 #include "support/TestLines.h"

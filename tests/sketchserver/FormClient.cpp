@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "server/AccountManager.h"
+#include "client/AccountManager.h"
 
 namespace test {
 

@@ -1,4 +1,4 @@
-#include "server/runInBackground.h"
+#include "platform/runtime/runInBackground.h"
 
 #include <algorithm>
 #include <atomic>
@@ -49,7 +49,7 @@ TEST(RunInBackground, RunsWorkInOrderWithoutOverlapAndCompletionsAfterTheirWork)
     bool completionOffInterfaceThread = false;
 
     for (int i = 0; i < kItems; ++i) {
-        runInBackground(
+        ui::runInBackground(
             [&, i] {
                 if (running.fetch_add(1) != 0) overlapped = true;
                 // Give a concurrent second worker a chance to show itself.
@@ -87,7 +87,7 @@ TEST(RunInBackground, ReturnsWithoutWaitingForTheWork) {
     Gate gate;
     bool openedByCaller = false;
     bool completed = false;
-    runInBackground([&] { openedByCaller = gate.wait(); }, [&] { completed = true; });
+    ui::runInBackground([&] { openedByCaller = gate.wait(); }, [&] { completed = true; });
     // Only reached while the work is still blocked, if runInBackground did not wait.
     gate.open();
     ASSERT_TRUE(TestRunLoop::runUntil([&] { return completed; }));
@@ -98,7 +98,7 @@ TEST(RunInBackground, IsBusyUntilTheCompletionIsOnTheMainQueue) {
     ASSERT_TRUE(TestRunLoop::runUntilIdle());
     Gate gate;
     bool completed = false;
-    runInBackground([&] { gate.wait(); }, [&] { completed = true; });
+    ui::runInBackground([&] { gate.wait(); }, [&] { completed = true; });
     EXPECT_FALSE(ui::BackgroundActivity::shared().idle());
     gate.open();
     ASSERT_TRUE(ui::BackgroundActivity::shared().waitUntilIdle(std::chrono::steady_clock::now() +
@@ -113,7 +113,7 @@ TEST(RunInBackground, IsBusyUntilTheCompletionIsOnTheMainQueue) {
     // completion must already be there every time.
     int emptyWhenIdle = 0;
     for (int i = 0; i < 200; ++i) {
-        runInBackground({}, [] {});
+        ui::runInBackground({}, [] {});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!ui::BackgroundActivity::shared().idle() && std::chrono::steady_clock::now() < deadline) {
         }
@@ -126,7 +126,7 @@ TEST(RunInBackground, IsBusyUntilTheCompletionIsOnTheMainQueue) {
 TEST(RunInBackground, EmptyCompletionPostsNothing) {
     ASSERT_TRUE(TestRunLoop::runUntilIdle());
     bool worked = false;
-    runInBackground([&] { worked = true; }, {});
+    ui::runInBackground([&] { worked = true; }, {});
     ASSERT_TRUE(ui::BackgroundActivity::shared().waitUntilIdle(std::chrono::steady_clock::now() +
                                                                std::chrono::seconds(20)));
     EXPECT_TRUE(worked);
@@ -135,7 +135,7 @@ TEST(RunInBackground, EmptyCompletionPostsNothing) {
 
 TEST(RunInBackground, EmptyWorkStillDeliversTheCompletion) {
     bool completed = false;
-    runInBackground({}, [&] { completed = true; });
+    ui::runInBackground({}, [&] { completed = true; });
     EXPECT_TRUE(TestRunLoop::runUntil([&] { return completed; }));
 }
 
@@ -145,7 +145,7 @@ TEST(RunInBackground, WorkRunsOnOneThreadNamedSerialWorker) {
     std::set<std::thread::id> threads;
     std::set<std::string> names;
     for (int i = 0; i < kItems; ++i) {
-        runInBackground(
+        ui::runInBackground(
             [&] {
                 char name[16] = {};
                 pthread_getname_np(pthread_self(), name, sizeof name);
@@ -173,7 +173,7 @@ TEST(RunInBackground, QueuedFromManyThreadsEachItemRunsOnce) {
     for (int t = 0; t < kThreads; ++t) {
         callers.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i) {
-                runInBackground(
+                ui::runInBackground(
                     [&, value = t * kPerThread + i] {
                         std::lock_guard lock(mutex);
                         seen.push_back(value);
@@ -218,7 +218,7 @@ TEST(RunInBackgroundDeathTest, RacingFirstCallsMakeOneWorker) {
             for (int t = 0; t < kThreads; ++t) {
                 callers.emplace_back([&] {
                     start.wait();
-                    runInBackground(
+                    ui::runInBackground(
                         [&] {
                             std::lock_guard lock(mutex);
                             workers.insert(std::this_thread::get_id());

@@ -1,17 +1,17 @@
-#include "server/AccountManager.h"
+#include "client/AccountManager.h"
 
 #include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "model/Line.h"
+#include "model/Sketch.h"
 #include "platform/core/Console.h"
 #include "platform/core/Json.h"
 #include "platform/core/Utf8.h"
 #include "platform/net/HttpClient.h"
-#include "model/Line.h"
-#include "model/Sketch.h"
-#include "server/runInBackground.h"
+#include "platform/runtime/runInBackground.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ std::string AccountManager::percentEncode(std::string_view bytes) {
 }
 
 void AccountManager::login(const std::string& username, const std::string& password) {
-    runInBackground([self = shared_from_this(), username, password] { self->loginNow(username, password); }, {});
+    ui::runInBackground([self = shared_from_this(), username, password] { self->loginNow(username, password); }, {});
 }
 
 bool AccountManager::loginNow(const std::string& username, const std::string& password) {
@@ -120,7 +120,7 @@ std::optional<std::string> AccountManager::pointsText(const Line& line) {
 }
 
 std::shared_ptr<Sketch> AccountManager::addSketch(const std::string& title) {
-    runInBackground(
+    ui::runInBackground(
         [self = shared_from_this(), title] {
             const auto user = self->loggedInUser();
             if (!user) return;
@@ -131,7 +131,7 @@ std::shared_ptr<Sketch> AccountManager::addSketch(const std::string& title) {
 }
 
 void AccountManager::addLine(std::shared_ptr<const Line> line, std::shared_ptr<const Sketch> sketch) {
-    runInBackground(
+    ui::runInBackground(
         [self = shared_from_this(), line = std::move(line), sketch = std::move(sketch)] {
             const auto user = self->loggedInUser();
             if (!user) return;
@@ -154,7 +154,7 @@ void AccountManager::addLine(std::shared_ptr<const Line> line, std::shared_ptr<c
 }
 
 void AccountManager::syncLines(std::shared_ptr<const Sketch> sketch) {
-    runInBackground(
+    ui::runInBackground(
         [self = shared_from_this(), sketch = std::move(sketch)] {
             const auto user = self->loggedInUser();
             if (!user) return;

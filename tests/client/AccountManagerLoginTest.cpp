@@ -1,4 +1,4 @@
-#include "server/AccountManager.h"
+#include "client/AccountManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 #include "platform/core/Utf8.h"
 #include "platform/runtime/BackgroundActivity.h"
 #include "platform/runtime/MainQueue.h"
-#include "server/runInBackground.h"
+#include "platform/runtime/runInBackground.h"
 #include "support/ConsoleCapture.h"
 #include "support/FormBody.h"
 #include "support/TestHttpServer.h"
@@ -277,7 +277,7 @@ TEST_F(AccountManagerLogin, LaterWorkWaitsForTheReplyWhileTheInterfaceKeepsRunni
     server.enqueue(held);
 
     manager->login("ann", kPassword);
-    runInBackground(
+    ui::runInBackground(
         [shared, manager = manager] {
             shared->secondStarted = true;
             shared->userIdSeenBySecond = manager->userId();

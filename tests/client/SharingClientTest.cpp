@@ -1,11 +1,11 @@
 // The sharing client: what it makes of each kind of reply, the login it
 // makes again when the session is gone, and the lines it reads back.
-#include "server/SharingClient.h"
+#include "client/SharingClient.h"
 
 #include <gtest/gtest.h>
 
+#include "client/AccountManager.h"
 #include "model/Line.h"
-#include "server/AccountManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestHttpServer.h"
 

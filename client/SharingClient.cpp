@@ -1,13 +1,13 @@
-#include "server/SharingClient.h"
+#include "client/SharingClient.h"
 
 #include <cmath>
 #include <iostream>
 
+#include "client/AccountManager.h"
 #include "model/Line.h"
 #include "platform/core/Json.h"
 #include "platform/core/Utf8.h"
 #include "platform/net/HttpClient.h"
-#include "server/AccountManager.h"
 
 namespace {
 

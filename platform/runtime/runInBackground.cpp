@@ -1,4 +1,4 @@
-#include "server/runInBackground.h"
+#include "platform/runtime/runInBackground.h"
 
 #include <condition_variable>
 #include <deque>
@@ -70,9 +70,13 @@ private:
 
 }  // namespace
 
+namespace ui {
+
 void runInBackground(std::function<void()> work, std::function<void()> completion) {
     // Make sure the main queue exists before the worker first posts to it: it
     // records the thread that creates it as the interface thread.
     ui::MainQueue::shared();
     SerialWorker::shared().enqueue(std::move(work), std::move(completion));
 }
+
+}  // namespace ui

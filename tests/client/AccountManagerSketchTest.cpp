@@ -1,4 +1,4 @@
-#include "server/AccountManager.h"
+#include "client/AccountManager.h"
 
 #include <functional>
 #include <limits>
