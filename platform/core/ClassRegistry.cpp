@@ -30,11 +30,13 @@ bool ClassRegistry::walk(const Object& object, const std::string& className, Vis
     // class may share one; only the registered type itself starts the walk.
     if (const ClassInfo* first = find(name); !first || !first->type || *first->type != typeid(object)) return false;
     // The chain is short; the bound guards against a registration cycle.
+    const std::type_info* type = &typeid(object);
     for (int depth = 0; depth < 32 && !name.empty(); ++depth) {
         const ClassInfo* info = find(name);
-        if (!info) return false;
+        if (!info || (type && info->type && *info->type != *type)) return false;
         if (visit(*info)) return true;
         name = info->superclassName;
+        type = info->superclassType;
     }
     return false;
 }
