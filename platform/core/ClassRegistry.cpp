@@ -1,5 +1,7 @@
 #include "platform/core/ClassRegistry.h"
 
+#include "platform/core/Console.h"
+
 namespace ui {
 
 ClassRegistry& ClassRegistry::shared() {
@@ -71,6 +73,10 @@ bool ClassRegistry::performAction(Object& target, const std::string& selector,
 
 bool ClassRegistry::respondsToSelector(const Object& target, const std::string& selector) const {
     return walk(target, "", [&](const ClassInfo& info) { return info.actions.count(selector) > 0; });
+}
+
+void ClassRegistry::reportUnansweredAction(const Object& target, const std::string& selector) {
+    Console::printErrorLine("tenlines: " + target.className() + " does not answer the action \"" + selector + "\"");
 }
 
 bool ClassRegistry::setProperty(Object& object, const std::string& className, const std::string& property,

@@ -54,6 +54,9 @@ public:
     bool setOutlet(Object& owner, const std::string& outlet, const std::shared_ptr<Object>& value) const;
     bool performAction(Object& target, const std::string& selector, const std::shared_ptr<Object>& sender) const;
     bool respondsToSelector(const Object& target, const std::string& selector) const;
+    // Says on standard error, in one line naming the target's class and the
+    // selector, that the target does not answer an action it was given.
+    static void reportUnansweredAction(const Object& target, const std::string& selector);
     bool setProperty(Object& object, const std::string& className, const std::string& property,
                      const std::string& value) const;
     // The object's class and its superclasses, its own first; empty when its
