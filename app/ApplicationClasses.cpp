@@ -41,7 +41,7 @@ void registerApplicationClasses() {
         .add();
     ui::ClassBuilder<ReplacementSegue>().add();
 
-    ui::ClassBuilder<WhiteboardView>("View")
+    ui::ClassBuilder<WhiteboardView, ui::View>()
         .property("currentColor", ui::parsedProperty<WhiteboardView, ui::Color>(
                                       ui::parseColor,
                                       [](WhiteboardView& canvas, const ui::Color& color) { canvas.setCurrentColor(color); }))
@@ -63,18 +63,18 @@ void registerApplicationClasses() {
         .action("presentColorPicker:", &WhiteboardViewController::presentColorPicker)
         .action("presentLineWidthPicker:", &WhiteboardViewController::presentLineWidthPicker)
         .add();
-    ui::ClassBuilder<ColorPickerViewController>("CollectionViewController").requiredPrototype("colorCell").add();
-    ui::ClassBuilder<LineWidthPickerViewController>("TableViewController")
+    ui::ClassBuilder<ColorPickerViewController, ui::CollectionViewController>().requiredPrototype("colorCell").add();
+    ui::ClassBuilder<LineWidthPickerViewController, ui::TableViewController>()
         .requiredPrototype("lineWidthCell", {ui::prototypePart<ui::View>(LineWidthPickerViewController::kSampleTag)})
         .add();
-    ui::ClassBuilder<FeedTableViewController>("TableViewController")
+    ui::ClassBuilder<FeedTableViewController, ui::TableViewController>()
         .requiredOutlet("newSketchButton", &FeedTableViewController::newSketchButton)
         .requiredPrototype("reuseIdentifier", sketchRowParts())
         .requiredSegue<CommentController>(FeedTableViewController::kShowSketchSegue)
         .action("refreshFeed:", &FeedTableViewController::refreshFeed)
         .action("upvote:", &FeedTableViewController::upvote)
         .add();
-    ui::ClassBuilder<CommentController>("TableViewController")
+    ui::ClassBuilder<CommentController, ui::TableViewController>()
         .outlet("userTextField", &CommentController::userTextField)
         .requiredOutlet("titleLabel", &CommentController::titleLabel)
         .requiredOutlet("captionLabel", &CommentController::captionLabel)
@@ -89,22 +89,22 @@ void registerApplicationClasses() {
         .action("sendComment:", &CommentController::sendComment)
         .add();
     // The title row and the avatar rows of the screens where people are chosen.
-    ui::ClassBuilder<FriendPickerTableViewController>("TableViewController")
+    ui::ClassBuilder<FriendPickerTableViewController, ui::TableViewController>()
         .requiredPrototype("textCell")
         .requiredPrototype("friendCell", avatarRowParts())
         .add();
-    ui::ClassBuilder<SessionSetupTableViewController>("FriendPickerTableViewController")
+    ui::ClassBuilder<SessionSetupTableViewController, FriendPickerTableViewController>()
         .requiredPrototype("switchCell")
         .action("refreshFriends:", &SessionSetupTableViewController::refreshFriends)
         .add();
-    ui::ClassBuilder<InvitesViewController>("TableViewController")
+    ui::ClassBuilder<InvitesViewController, ui::TableViewController>()
         .outlet("inviteSwitch", &InvitesViewController::inviteSwitch)
         .requiredPrototype("reuseIdentifier", {ui::prototypePart<ui::ImageView>(InvitesViewController::kPictureTag)})
         .requiredScene<CommentController>(CommentController::kScene)
         .action("onSwitchSelected:", &InvitesViewController::onSwitchSelected)
         .action("refreshInvites:", &InvitesViewController::refreshInvites)
         .add();
-    ui::ClassBuilder<ProfileViewController>("TableViewController")
+    ui::ClassBuilder<ProfileViewController, ui::TableViewController>()
         .outlet("nameLabel", &ProfileViewController::nameLabel)
         .outlet("joinDateLabel", &ProfileViewController::joinDateLabel)
         .requiredOutlet("iconImageView", &ProfileViewController::iconImageView)
@@ -115,7 +115,7 @@ void registerApplicationClasses() {
         .action("refreshFriends:", &ProfileViewController::refreshFriends)
         .action("upvote:", &ProfileViewController::upvote)
         .add();
-    ui::ClassBuilder<FinishedSketchViewController>("FriendPickerTableViewController")
+    ui::ClassBuilder<FinishedSketchViewController, FriendPickerTableViewController>()
         .requiredOutlet("homeButton", &FinishedSketchViewController::homeButton)
         .requiredOutlet("imageView", &FinishedSketchViewController::imageView)
         .outlet("saveButton", &FinishedSketchViewController::saveButton)

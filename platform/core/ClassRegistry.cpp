@@ -1,5 +1,7 @@
 #include "platform/core/ClassRegistry.h"
 
+#include "platform/core/Console.h"
+
 namespace ui {
 
 ClassRegistry& ClassRegistry::shared() {
@@ -30,11 +32,13 @@ bool ClassRegistry::walk(const Object& object, const std::string& className, Vis
     // class may share one; only the registered type itself starts the walk.
     if (const ClassInfo* first = find(name); !first || !first->type || *first->type != typeid(object)) return false;
     // The chain is short; the bound guards against a registration cycle.
+    const std::type_info* type = &typeid(object);
     for (int depth = 0; depth < 32 && !name.empty(); ++depth) {
         const ClassInfo* info = find(name);
-        if (!info) return false;
+        if (!info || (type && info->type && *info->type != *type)) return false;
         if (visit(*info)) return true;
         name = info->superclassName;
+        type = info->superclassType;
     }
     return false;
 }
@@ -69,6 +73,10 @@ bool ClassRegistry::performAction(Object& target, const std::string& selector,
 
 bool ClassRegistry::respondsToSelector(const Object& target, const std::string& selector) const {
     return walk(target, "", [&](const ClassInfo& info) { return info.actions.count(selector) > 0; });
+}
+
+void ClassRegistry::reportUnansweredAction(const Object& target, const std::string& selector) {
+    Console::printErrorLine("tenlines: " + target.className() + " does not answer the action \"" + selector + "\"");
 }
 
 bool ClassRegistry::setProperty(Object& object, const std::string& className, const std::string& property,

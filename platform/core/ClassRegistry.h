@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct ClassInfo {
     std::string name;
     const std::type_info* type = nullptr;
     std::string superclassName;
+    // The superclass's own type: the walk up the chain stops at a class
+    // registered under that name as another type.
+    const std::type_info* superclassType = nullptr;
     std::function<std::shared_ptr<Object>()> create;
     std::map<std::string, OutletSetter> outlets;
     std::map<std::string, ActionInvoker> actions;
@@ -50,6 +54,9 @@ public:
     bool setOutlet(Object& owner, const std::string& outlet, const std::shared_ptr<Object>& value) const;
     bool performAction(Object& target, const std::string& selector, const std::shared_ptr<Object>& sender) const;
     bool respondsToSelector(const Object& target, const std::string& selector) const;
+    // Says on standard error, in one line naming the target's class and the
+    // selector, that the target does not answer an action it was given.
+    static void reportUnansweredAction(const Object& target, const std::string& selector);
     bool setProperty(Object& object, const std::string& className, const std::string& property,
                      const std::string& value) const;
     // The object's class and its superclasses, its own first; empty when its
@@ -63,15 +70,21 @@ private:
     std::map<std::string, ClassInfo> classes_;
 };
 
-// Registers class T under its own name: ClassBuilder<Feed>("TableViewController")
-//   .outlet("newSketchButton", &Feed::newSketchButton).action("upvote:", &Feed::upvote).add();
-template <class T>
+// Registers class T under its own name, with Base (a class T derives from) as
+// its registered superclass, or with none when Base is void:
+//   ClassBuilder<Feed, TableViewController>()
+//       .outlet("newSketchButton", &Feed::newSketchButton).action("upvote:", &Feed::upvote).add();
+template <class T, class Base = void>
 class ClassBuilder {
 public:
-    explicit ClassBuilder(std::string superclassName = "") {
+    ClassBuilder() {
         info_.name = StringFromClass<T>();
         info_.type = &typeid(T);
-        info_.superclassName = std::move(superclassName);
+        if constexpr (!std::is_void_v<Base>) {
+            static_assert(std::is_base_of_v<Base, T>, "a class registers a class it derives from as its superclass");
+            info_.superclassName = StringFromClass<Base>();
+            info_.superclassType = &typeid(Base);
+        }
         if constexpr (std::is_default_constructible_v<T>) info_.create = [] { return std::make_shared<T>(); };
     }
 

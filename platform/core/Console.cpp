@@ -35,6 +35,15 @@ void Console::printLine(std::string_view line) {
     std::fflush(stdout);
 }
 
+void Console::printErrorLine(std::string_view line) {
+    ConsoleState& console = state();
+    std::lock_guard lock(console.mutex);
+    std::string text(line);
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 void Console::setSink(Sink sink) {
     ConsoleState& console = state();
     std::lock_guard lock(console.mutex);

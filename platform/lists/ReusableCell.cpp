@@ -38,8 +38,9 @@ void ReusableCell::setSelectionAction(std::weak_ptr<Object> target, std::string 
 
 void ReusableCell::sendSelectionAction() {
     auto target = selectionTarget_.lock();
-    if (target && !selectionAction_.empty())
-        ClassRegistry::shared().performAction(*target, selectionAction_, sharedAs<ReusableCell>());
+    if (target && !selectionAction_.empty() &&
+        !ClassRegistry::shared().performAction(*target, selectionAction_, sharedAs<ReusableCell>()))
+        ClassRegistry::reportUnansweredAction(*target, selectionAction_);
 }
 
 void ReusableCell::prepareForReuse() {

@@ -81,7 +81,7 @@ std::optional<std::int64_t> parseSegmentIndex(const std::string& text) {
 // ScrollView, TableView, CollectionView, their cells, RefreshControl and the
 // table and grid controllers.
 void registerTableAndGridClasses() {
-    ClassBuilder<ScrollView>("View")
+    ClassBuilder<ScrollView, View>()
         .property("scrollEnabled",
                   parsedProperty<ScrollView, bool>(parseBool, [](ScrollView& v, bool on) { v.setScrollEnabled(on); }))
         .property("alwaysBounceVertical",
@@ -91,7 +91,7 @@ void registerTableAndGridClasses() {
                                                  [](ScrollView& v, const EdgeInsets& i) { v.setContentInset(i); }))
         .add();
 
-    ClassBuilder<CellScrollView>("ScrollView")
+    ClassBuilder<CellScrollView, ScrollView>()
         .property("allowsSelection",
                   parsedProperty<CellScrollView, bool>(parseBool, [](CellScrollView& v, bool on) { v.setAllowsSelection(on); }))
         .property("allowsMultipleSelection",
@@ -101,7 +101,7 @@ void registerTableAndGridClasses() {
 
     using Style = TableView::Style;
     using Separator = TableView::SeparatorStyle;
-    ClassBuilder<TableView>("CellScrollView")
+    ClassBuilder<TableView, CellScrollView>()
         .property("style",
                   parsedProperty<TableView, Style>(oneOf<Style>({{"plain", Style::Plain}, {"grouped", Style::Grouped}}),
                                            [](TableView& t, Style style) { t.setStyle(style); }))
@@ -115,7 +115,7 @@ void registerTableAndGridClasses() {
                       [](TableView& t, Separator style) { t.setSeparatorStyle(style); }))
         .add();
 
-    ClassBuilder<CollectionView>("CellScrollView")
+    ClassBuilder<CollectionView, CellScrollView>()
         .property("itemSize",
                   parsedProperty<CollectionView, Size>(
                       parseSize, layoutField<Size>([](auto& layout, const Size& size) { layout.itemSize = size; })))
@@ -141,7 +141,7 @@ void registerTableAndGridClasses() {
     using Accessory = TableViewCell::AccessoryType;
     using Selection = TableViewCell::SelectionStyle;
     using CellStyle = TableViewCell::CellStyle;
-    ClassBuilder<TableViewCell>("View")
+    ClassBuilder<TableViewCell, View>()
         .property("style", parsedProperty<TableViewCell, CellStyle>(
                                oneOf<CellStyle>({{"default", CellStyle::Default}, {"subtitle", CellStyle::Subtitle}}),
                                [](TableViewCell& cell, CellStyle style) { cell.setStyle(style); }))
@@ -159,8 +159,8 @@ void registerTableAndGridClasses() {
                                         oneOf<Selection>({{"none", Selection::None}, {"default", Selection::Default}}),
                                         [](TableViewCell& cell, Selection style) { cell.setSelectionStyle(style); }))
         .add();
-    ClassBuilder<CollectionViewCell>("View").add();
-    ClassBuilder<RefreshControl>("View")
+    ClassBuilder<CollectionViewCell, View>().add();
+    ClassBuilder<RefreshControl, View>()
         .property("showsPullProgress", parsedProperty<RefreshControl, bool>(
                                            parseBool, [](RefreshControl& c, bool on) { c.setShowsPullProgress(on); }))
         .add();
@@ -174,7 +174,7 @@ void registerTableAndGridClasses() {
 void registerToolkitClasses() {
     ClassBuilder<View>().add();
 
-    ClassBuilder<Label>("View")
+    ClassBuilder<Label, View>()
         .property("text", [](Label& label, const std::string& text) { label.setText(text); return true; })
         .property("font", parsedProperty<Label, Font>(parseFont, [](Label& l, const Font& f) { l.setFont(f); }))
         .property("textColor", parsedProperty<Label, Color>(parseColor, [](Label& l, const Color& c) { l.setTextColor(c); }))
@@ -186,7 +186,7 @@ void registerToolkitClasses() {
                   }))
         .add();
 
-    ClassBuilder<Button>("View")
+    ClassBuilder<Button, View>()
         .property("title", [](Button& button, const std::string& title) {
             button.setTitle(title, ControlStateFlag::Normal);
             return true;
@@ -202,7 +202,7 @@ void registerToolkitClasses() {
         .property("selected", parsedProperty<Button, bool>(parseBool, [](Button& b, bool on) { b.setSelected(on); }))
         .add();
 
-    ClassBuilder<TextField>("View")
+    ClassBuilder<TextField, View>()
         .property("text", [](TextField& field, const std::string& text) { field.setText(text); return true; })
         .property("placeholder",
                   [](TextField& field, const std::string& text) { field.setPlaceholder(text); return true; })
@@ -216,7 +216,7 @@ void registerToolkitClasses() {
         })
         .add();
 
-    ClassBuilder<SegmentedControl>("View")
+    ClassBuilder<SegmentedControl, View>()
         .property("segments", parsedProperty<SegmentedControl, std::vector<std::string>>(
                                   parseSegmentTitles, [](SegmentedControl& control, const auto& titles) {
                                       for (const auto& title : titles)
@@ -231,7 +231,7 @@ void registerToolkitClasses() {
         })
         .add();
 
-    ClassBuilder<Switch>("View")
+    ClassBuilder<Switch, View>()
         .property("on", parsedProperty<Switch, bool>(parseBool, [](Switch& s, bool on) { s.setOn(on, false); }))
         .add();
 
@@ -239,7 +239,7 @@ void registerToolkitClasses() {
     ClassBuilder<NavigationController>().add();
     ClassBuilder<StoryboardSegueTemplate>().action("perform:", &StoryboardSegueTemplate::perform).add();
 
-    ClassBuilder<ImageView>("View")
+    ClassBuilder<ImageView, View>()
         .property("image", parsedProperty<ImageView, std::shared_ptr<const Image>>(
                                parseImage, [](ImageView& v, auto image) { v.setImage(image); }))
         .add();

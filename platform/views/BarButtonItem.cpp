@@ -58,7 +58,8 @@ void BarButtonItem::sendAction() {
     if (action_.empty() || !enabled_) return;
     auto self = sharedAs<BarButtonItem>();
     if (auto target = target_.lock()) {
-        ClassRegistry::shared().performAction(*target, action_, self);
+        if (!ClassRegistry::shared().performAction(*target, action_, self))
+            ClassRegistry::reportUnansweredAction(*target, action_);
     } else if (auto button = view_.lock()) {
         button->sendActionAlongChain(action_, self);
     }

@@ -10,15 +10,21 @@ namespace {
 bool sameTarget(const std::weak_ptr<Object>& a, const std::shared_ptr<Object>& b) { return a.lock() == b; }
 }  // namespace
 
-void Control::addTarget(const std::shared_ptr<Object>& target, const std::string& action, ControlEvents events) {
+bool Control::addTarget(const std::shared_ptr<Object>& target, const std::string& action, ControlEvents events) {
+    // A target that cannot answer would make every event a silent no-op.
+    if (target && !ClassRegistry::shared().respondsToSelector(*target, action)) {
+        ClassRegistry::reportUnansweredAction(*target, action);
+        return false;
+    }
     for (auto& registration : registrations_) {
         if (registration.hasTarget == static_cast<bool>(target) && sameTarget(registration.target, target) &&
             registration.action == action) {
             registration.events |= events;
-            return;
+            return true;
         }
     }
     registrations_.push_back({target, static_cast<bool>(target), action, events});
+    return true;
 }
 
 void Control::removeTarget(const std::shared_ptr<Object>& target, const std::string& action, ControlEvents events) {
@@ -56,7 +62,8 @@ void Control::sendActionsForControlEvents(ControlEvents events) {
         if (!registration.hasTarget) {
             sendActionAlongChain(registration.action, self);
         } else if (auto target = registration.target.lock()) {
-            ClassRegistry::shared().performAction(*target, registration.action, self);
+            if (!ClassRegistry::shared().performAction(*target, registration.action, self))
+                ClassRegistry::reportUnansweredAction(*target, registration.action);
         }
     }
     auto handlers = handlers_;

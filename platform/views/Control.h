@@ -41,7 +41,10 @@ public:
     using View::View;
 
     // `target` null: the action goes along the responder chain from here.
-    void addTarget(const std::shared_ptr<Object>& target, const std::string& action, ControlEvents events);
+    // Refuses, with one line on standard error, a target whose class does not
+    // answer `action`; false then, and nothing is added. An action a target
+    // can no longer perform when sent is reported the same way.
+    bool addTarget(const std::shared_ptr<Object>& target, const std::string& action, ControlEvents events);
     void removeTarget(const std::shared_ptr<Object>& target, const std::string& action, ControlEvents events);
     // Sends the actions registered for any of `events`.
     void sendActionsForControlEvents(ControlEvents events);

@@ -37,6 +37,15 @@ TEST(Console, LinesFromManyThreadsArriveWhole) {
     for (int i = 0; i < kThreads * kLines; ++i) EXPECT_EQ(values[static_cast<std::size_t>(i)], i);
 }
 
+TEST(Console, ErrorLinesGoToStandardErrorEvenWithASink) {
+    test::ConsoleCapture capture;
+    ::testing::internal::CaptureStderr();
+    ui::Console::printErrorLine("a warning");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "a warning\n");
+    EXPECT_TRUE(capture.lines().empty());
+}
+
 TEST(Console, EmptySinkRestoresStandardOutput) {
     std::vector<std::string> captured;
     ui::Console::setSink([&](std::string_view line) { captured.emplace_back(line); });

@@ -60,14 +60,14 @@ class SceneRequirementTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        ui::ClassBuilder<NeedyController>("TableViewController")
+        ui::ClassBuilder<NeedyController, ui::TableViewController>()
             .requiredOutlet("go", &NeedyController::go)
             .requiredOutlet("doneItem", &NeedyController::doneItem)
             .outlet("note", &NeedyController::note)
             .requiredPrototype("row", {ui::prototypePart<ui::ImageView>(20), ui::prototypePart<ui::Label>(10)})
             .requiredSegue<PickedController>("showPicked")
             .add();
-        ui::ClassBuilder<NeedierController>(kNeedy)
+        ui::ClassBuilder<NeedierController, NeedyController>()
             .requiredPrototype("extra")
             .requiredScene<PickedController>("picker")
             .add();

@@ -176,11 +176,11 @@ class TableTemplateTest : public test::ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        ui::ClassBuilder<FriendsController>("TableViewController").add();
-        ui::ClassBuilder<PaletteController>("CollectionViewController").add();
-        ui::ClassBuilder<BadgeCell>("TableViewCell").add();
-        ui::ClassBuilder<SketchListController>("TableViewController").add();
-        ui::ClassBuilder<SwatchController>("CollectionViewController").add();
+        ui::ClassBuilder<FriendsController, ui::TableViewController>().add();
+        ui::ClassBuilder<PaletteController, ui::CollectionViewController>().add();
+        ui::ClassBuilder<BadgeCell, ui::TableViewCell>().add();
+        ui::ClassBuilder<SketchListController, ui::TableViewController>().add();
+        ui::ClassBuilder<SwatchController, ui::CollectionViewController>().add();
         ui::ClassBuilder<SketchDetail>().add();
         rowLog()->clear();
     }

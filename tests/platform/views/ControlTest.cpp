@@ -1,5 +1,6 @@
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,68 @@ TEST_F(ControlTest, WithoutATargetTheActionGoesAlongTheResponderChain) {
     EXPECT_EQ(controller->taps, 1);
     ASSERT_EQ(controller->senders.size(), 1u);
     EXPECT_EQ(controller->senders[0], chained.get());
+}
+
+// Answers nothing of its own: its class is not registered.
+class UnregisteredTarget : public TapController {};
+
+// The stderr lines a run of `body` printed.
+template <class Body>
+std::vector<std::string> stderrLines(Body body) {
+    ::testing::internal::CaptureStderr();
+    body();
+    std::vector<std::string> lines;
+    std::istringstream printed(::testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(printed, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ControlTest, ATargetIsAddedOnlyForAnActionItsClassAnswers) {
+    struct Case {
+        std::string name;
+        std::shared_ptr<TapController> target;
+        std::string action;
+        bool answered;
+    };
+    const std::vector<Case> cases{
+        {"an action of the class", std::make_shared<TapController>(), "tapped:", true},
+        {"another action of the class", std::make_shared<TapController>(), "changed:", true},
+        {"an action the class lacks", std::make_shared<TapController>(), "vanished:", false},
+        {"a selector missing its colon", std::make_shared<TapController>(), "tapped", false},
+        {"an unregistered class", std::make_shared<UnregisteredTarget>(), "tapped:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto control = Button::create({50, 50, 100, 40});
+        bool added = false;
+        const auto lines = stderrLines([&] { added = control->addTarget(c.target, c.action, Event::ValueChanged); });
+        EXPECT_EQ(added, c.answered);
+        EXPECT_EQ(control->actionsForTarget(c.target, Event::ValueChanged).size(), c.answered ? 1u : 0u);
+        EXPECT_EQ(control->hasActionsForControlEvents(Event::ValueChanged), c.answered);
+        if (c.answered) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.target->className()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("\"" + c.action + "\""), std::string::npos) << lines[0];
+        }
+
+        // Sending reaches the answered action; a refused one prints nothing more.
+        const auto sent = stderrLines([&] { control->sendActionsForControlEvents(Event::ValueChanged); });
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(c.target->taps + c.target->changes, c.answered ? 1 : 0);
+    }
+}
+
+TEST_F(ControlTest, AnActionTheTargetCanNoLongerPerformIsReportedWhenSent) {
+    ASSERT_TRUE(button->addTarget(target, "tapped:", Event::TouchUpInside));
+    // The class registered again without the action: the target has lost it.
+    ui::ClassBuilder<TapController>().action("changed:", &TapController::changed).add();
+    const auto lines = stderrLines([&] { tap(); });
+    EXPECT_EQ(target->taps, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("TapController"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"tapped:\""), std::string::npos) << lines[0];
 }
 
 TEST_F(ControlTest, TitlesFallBackToNormal) {
