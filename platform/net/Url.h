@@ -13,7 +13,9 @@ class Url {
 public:
     // Absent for text that is not an address: empty text, or text holding a
     // byte an address may not contain (space, control or non-ASCII bytes,
-    // " < > \ ^ ` { | }), or a % not followed by two hex digits.
+    // " < > \ ^ ` { | }), or a % not followed by two hex digits, and for an
+    // absolute address libcurl cannot parse ("https://" with no host, a port
+    // over 65535, "mailto:a@b" with no "//" after the scheme).
     static std::optional<Url> urlWithString(std::string_view text);
 
     const std::string& absoluteString() const { return text_; }

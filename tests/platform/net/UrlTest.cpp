@@ -1,5 +1,7 @@
 #include "platform/net/Url.h"
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,7 +10,7 @@ struct UrlCase {
     const char* text;
     bool valid;
     const char* scheme;
-    const char* relativePath;
+    std::string_view relativePath;
 };
 
 TEST(UrlTest, TellsAddressesFromOtherText) {
@@ -26,6 +28,27 @@ TEST(UrlTest, TellsAddressesFromOtherText) {
         {"a%zz.png", false, "", ""},
         {"<script>", false, "", ""},
         {"tab\there", false, "", ""},
+        // Absolute addresses are parsed by libcurl, which lower-cases the
+        // scheme and refuses one with no host, a bad port or no "//".
+        {"Ab+c.d-e://host/", true, "ab+c.d-e", ""},
+        {"file:/tmp/a.png", true, "file", ""},
+        {"http://[::1]:8080/a.png", true, "http", ""},
+        {"https://", false, "", ""},
+        {"http://:80/a.png", false, "", ""},
+        {"http://host:65536/a.png", false, "", ""},
+        {"http://host:port/a.png", false, "", ""},
+        {"http://[::1/a.png", false, "", ""},
+        {"file://host/a.png", false, "", ""},
+        {"mailto:ann@example.com", false, "", ""},
+        {"a:b/c.png", false, "", ""},
+        // Relative references are never given to libcurl; their escapes are
+        // undone, a %00 too, and nothing past a ? or # is read.
+        {"a/b:c.png", true, "", "a/b:c.png"},
+        {"../up.png", true, "", "../up.png"},
+        {"?only=query", true, "", ""},
+        {"#top", true, "", ""},
+        {"a%2Fb%00c.png", true, "", std::string_view("a/b\0c.png", 9)},
+        {"a+b%2B.png", true, "", "a+b+.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
