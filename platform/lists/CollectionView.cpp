@@ -12,9 +12,7 @@ CollectionView::CollectionView(const Rect& frame, const CollectionViewFlowLayout
     : CellScrollView(frame), layout_(layout) {}
 
 void CollectionView::setCollectionViewLayout(const CollectionViewFlowLayout& layout) {
-    if (layout == layout_) return;
-    layout_ = layout;
-    setNeedsLayout();
+    changeProperty(layout_, layout, PropertyEffect::Layout);
 }
 
 void CollectionView::setDataSource(const std::shared_ptr<CollectionViewDataSource>& dataSource) {

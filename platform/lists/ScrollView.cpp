@@ -50,22 +50,12 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
-    if (inset == contentInset_) return;
-    contentInset_ = inset;
-    setNeedsLayout();
+    changeProperty(contentInset_, inset, PropertyEffect::Layout);
 }
 
-void ScrollView::setBarInsets(const EdgeInsets& insets) {
-    if (insets == barInsets_) return;
-    barInsets_ = insets;
-    setNeedsLayout();
-}
+void ScrollView::setBarInsets(const EdgeInsets& insets) { changeProperty(barInsets_, insets, PropertyEffect::Layout); }
 
-void ScrollView::setKeyboardInset(double inset) {
-    if (inset == keyboardInset_) return;
-    keyboardInset_ = inset;
-    setNeedsLayout();
-}
+void ScrollView::setKeyboardInset(double inset) { changeProperty(keyboardInset_, inset, PropertyEffect::Layout); }
 
 EdgeInsets ScrollView::coveredInsets() const {
     // The keyboard comes up over the bottom bar, so the larger of the two counts.

@@ -61,9 +61,7 @@ void TableView::setSectionHeaderHeight(double height) {
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style) {
-    if (style == separatorStyle_) return;
-    separatorStyle_ = style;
-    setNeedsLayout();
+    changeProperty(separatorStyle_, style, PropertyEffect::Layout);
 }
 
 void TableView::setTableHeaderView(const std::shared_ptr<View>& view) {

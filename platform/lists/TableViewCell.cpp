@@ -70,11 +70,7 @@ void TableViewCell::setSelectionStyle(SelectionStyle style) {
     updateSelectionBackground(false);
 }
 
-void TableViewCell::setShowsSeparator(bool shows) {
-    if (shows == showsSeparator_) return;
-    showsSeparator_ = shows;
-    setNeedsDisplay();
-}
+void TableViewCell::setShowsSeparator(bool shows) { changeProperty(showsSeparator_, shows, PropertyEffect::Paint); }
 
 std::shared_ptr<View> TableViewCell::shownAccessory() const {
     if (accessoryView_) return accessoryView_;

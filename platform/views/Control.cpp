@@ -71,23 +71,11 @@ void Control::sendActionsForControlEvents(ControlEvents events) {
         if (handler.events & events) handler.handler(self);
 }
 
-void Control::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    setNeedsDisplay();
-}
+void Control::setEnabled(bool enabled) { changeProperty(enabled_, enabled, PropertyEffect::Paint); }
 
-void Control::setSelected(bool selected) {
-    if (selected == selected_) return;
-    selected_ = selected;
-    setNeedsDisplay();
-}
+void Control::setSelected(bool selected) { changeProperty(selected_, selected, PropertyEffect::Paint); }
 
-void Control::setHighlighted(bool highlighted) {
-    if (highlighted == highlighted_) return;
-    highlighted_ = highlighted;
-    setNeedsDisplay();
-}
+void Control::setHighlighted(bool highlighted) { changeProperty(highlighted_, highlighted, PropertyEffect::Paint); }
 
 ControlState Control::state() const {
     ControlState state = ControlStateFlag::Normal;

@@ -17,9 +17,7 @@ ImageView::ImageView(std::shared_ptr<const Image> image)
 }
 
 void ImageView::setImage(std::shared_ptr<const Image> image) {
-    if (image == image_) return;
-    image_ = std::move(image);
-    setNeedsDisplay();
+    changeProperty(image_, std::move(image), PropertyEffect::Paint);
 }
 
 Rect ImageView::imageRect() const {

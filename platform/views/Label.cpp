@@ -6,35 +6,15 @@ namespace ui {
 
 Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
 
-void Label::setText(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
-    setNeedsDisplay();
-}
+void Label::setText(const std::string& text) { changeProperty(text_, text, PropertyEffect::Paint); }
 
-void Label::setFont(const Font& font) {
-    if (font == font_) return;
-    font_ = font;
-    setNeedsDisplay();
-}
+void Label::setFont(const Font& font) { changeProperty(font_, font, PropertyEffect::Paint); }
 
-void Label::setTextColor(const Color& color) {
-    if (color == textColor_) return;
-    textColor_ = color;
-    setNeedsDisplay();
-}
+void Label::setTextColor(const Color& color) { changeProperty(textColor_, color, PropertyEffect::Paint); }
 
-void Label::setTextAlignment(TextAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    setNeedsDisplay();
-}
+void Label::setTextAlignment(TextAlignment alignment) { changeProperty(alignment_, alignment, PropertyEffect::Paint); }
 
-void Label::setNumberOfLines(int lines) {
-    if (lines == numberOfLines_) return;
-    numberOfLines_ = lines;
-    setNeedsDisplay();
-}
+void Label::setNumberOfLines(int lines) { changeProperty(numberOfLines_, lines, PropertyEffect::Paint); }
 
 void Label::drawRect(GraphicsContext& context, const Rect&) {
     context.drawText(text_, font_, textColor_, bounds(), alignment_, numberOfLines_);

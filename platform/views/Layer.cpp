@@ -5,23 +5,11 @@
 
 namespace ui {
 
-void Layer::setCornerRadius(double radius) {
-    if (radius == cornerRadius_) return;
-    cornerRadius_ = radius;
-    owner_.setNeedsDisplay();
-}
+void Layer::setCornerRadius(double radius) { owner_.changeProperty(cornerRadius_, radius, PropertyEffect::Paint); }
 
-void Layer::setBorderWidth(double width) {
-    if (width == borderWidth_) return;
-    borderWidth_ = width;
-    owner_.setNeedsDisplay();
-}
+void Layer::setBorderWidth(double width) { owner_.changeProperty(borderWidth_, width, PropertyEffect::Paint); }
 
-void Layer::setBorderColor(const Color& color) {
-    if (color == borderColor_) return;
-    borderColor_ = color;
-    owner_.setNeedsDisplay();
-}
+void Layer::setBorderColor(const Color& color) { owner_.changeProperty(borderColor_, color, PropertyEffect::Paint); }
 
 void Layer::setMasksToBounds(bool masks) {
     if (masks == masksToBounds_) return;

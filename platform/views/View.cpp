@@ -134,9 +134,7 @@ std::shared_ptr<View> View::viewWithTag(std::int64_t tag) {
 }
 
 void View::setBackgroundColor(const std::optional<Color>& color) {
-    if (color == backgroundColor_) return;
-    backgroundColor_ = color;
-    setNeedsDisplay();
+    changeProperty(backgroundColor_, color, PropertyEffect::Paint);
 }
 
 void View::setHidden(bool hidden) {
@@ -155,11 +153,7 @@ void View::setAlpha(double alpha) {
     damageVisualExtent();
 }
 
-void View::setContentMode(ContentMode mode) {
-    if (mode == contentMode_) return;
-    contentMode_ = mode;
-    setNeedsDisplay();
-}
+void View::setContentMode(ContentMode mode) { changeProperty(contentMode_, mode, PropertyEffect::Paint); }
 
 Color View::tintColor() const {
     for (const View* view = this; view; view = view->superview_)
@@ -291,11 +285,7 @@ void View::setNeedsDisplayInRect(const Rect& rect) {
     addDamageInRect(drawsInTiles_ ? roundedOutToTiles(rect, *root) : rect, *root);
 }
 
-void View::setDrawsInTiles(bool drawsInTiles) {
-    if (drawsInTiles == drawsInTiles_) return;
-    drawsInTiles_ = drawsInTiles;
-    setNeedsDisplay();
-}
+void View::setDrawsInTiles(bool drawsInTiles) { changeProperty(drawsInTiles_, drawsInTiles, PropertyEffect::Paint); }
 
 Rect View::convertRectToWindowAsShown(const Rect& rect) const {
     Rect r = rect;

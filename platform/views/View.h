@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,6 +14,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/views/AutoresizingMask.h"
 #include "platform/views/Layer.h"
+#include "platform/views/PropertyEffect.h"
 #include "platform/views/Responder.h"
 
 namespace ui {
@@ -204,6 +206,19 @@ public:
     void setPresentation(std::optional<Rect> frame, std::optional<double> alpha, std::optional<Point> boundsOrigin);
 
 protected:
+    // Sets `field` to `value`; when that changed it, marks what `effects` asks
+    // for and returns true, and marks nothing otherwise. A setter of how the
+    // view looks or lays out goes through this, and one that does more after a
+    // change does it when this returns true.
+    template <class T, class U>
+    bool changeProperty(T& field, U&& value, PropertyEffect effects) {
+        if (value == field) return false;
+        field = std::forward<U>(value);
+        if (hasEffect(effects, PropertyEffect::Paint)) setNeedsDisplay();
+        if (hasEffect(effects, PropertyEffect::Layout)) setNeedsLayout();
+        return true;
+    }
+
     virtual void didMoveToWindow() {}
     // Called on this view and every view below it when setTintColor changes
     // the tint of any of them, so views that colour parts with it can follow.
