@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -16,10 +15,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/hosts/FramePacer.h"
-#include "platform/hosts/FrameStats.h"
 #include "platform/hosts/KeyPressDispatch.h"
-#include "platform/hosts/PointerInput.h"
 #include "platform/hosts/SurfacePresenter.h"
 #include "platform/hosts/TexturePresenter.h"
 #include "platform/hosts/ViewTreeDump.h"
@@ -48,27 +44,6 @@ constexpr Uint32 kWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
 double secondsNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
-
-// When each motion event arrived, on secondsNow's clock, oldest first. SDL
-// stamps an event in whole milliseconds as it takes it from the display
-// connection and then calls the queue's watches; the watch reads the
-// high-resolution clock at that moment. Only the interface thread takes
-// events from the display, so only it adds motion events.
-struct MotionArrivals {
-    std::deque<double> times;
-
-    static int watch(void* arrivals, SDL_Event* event) {
-        if (event->type == SDL_MOUSEMOTION) static_cast<MotionArrivals*>(arrivals)->times.push_back(secondsNow());
-        return 0;
-    }
-    // The arrival of the motion event the loop takes now.
-    double take() {
-        if (times.empty()) return secondsNow();
-        const double time = times.front();
-        times.pop_front();
-        return time;
-    }
-};
 
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -192,14 +167,23 @@ std::optional<KeyPress> keyPressOf(const SDL_Keysym& key) {
     return press;
 }
 
-// The scroll view under `point` (screen points) moves; a turn of the wheel
-// away from the user shows earlier content.
-void sendWheel(const SDL_MouseWheelEvent& event, Point point) {
-    auto window = Screen::mainScreen().windowForTouchAt(point);
-    if (!window) return;
-    const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-    window->sendScrollWheel(window->convertPointFromScreen(point),
-                            {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
+// The run loop's clock, for touch timestamps.
+double loopNow() {
+    return RunLoop::shared().now();
+}
+
+// The size of the screen's backing store, in pixels.
+WindowPresenter::PixelSize storePixels() {
+    cairo_surface_t* store = Screen::mainScreen().surface();
+    return {cairo_image_surface_get_width(store), cairo_image_surface_get_height(store)};
+}
+
+// Says on stderr that the screen of `points` did not fit the display's
+// `usable` area (pixels) at the `requested` scale and was lowered to `scale`.
+void reportLoweredScale(Size points, double requested, double scale, Size usable) {
+    std::cerr << "tenlines: the screen at scale " << requested << " (" << pixelSizeText(points, requested)
+              << " pixels) does not fit the display's usable area (" << pixelSizeText(usable, 1)
+              << " pixels); scale lowered to " << scale << " (" << pixelSizeText(points, scale) << " pixels)\n";
 }
 
 // The next event, waiting at most until `until` (secondsNow's clock), or for
@@ -222,41 +206,42 @@ int WindowBackend::run(const Options& options, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (use --headless --script FILE)";
         return kExitNoDisplay;
     }
+    WindowBackend backend(options);
+    if (!backend.open(error)) {
+        SDL_Quit();
+        return 1;
+    }
+    backend.loop();
+    backend.close();
+    SDL_Quit();
+    return 0;
+}
+
+WindowBackend::WindowBackend(const Options& options) : options_(options) {}
+
+// Set-up and tear-down.
+
+bool WindowBackend::open(std::string& error) {
     // The window is the backing store's size, a store pixel to a pixel. A
     // window coordinate is taken for a pixel, as on X11, until the window
     // tells otherwise.
     Screen& screen = Screen::mainScreen();
     const double requested = screen.scale();
     auto usable = fitScaleToDisplay(screen, requested, 1);
-    const auto storeWidth = [&screen] { return cairo_image_surface_get_width(screen.surface()); };
-    const auto storeHeight = [&screen] { return cairo_image_surface_get_height(screen.surface()); };
-    auto [window, presenter] = openWindow(storeWidth(), storeHeight(), error);
-    if (!window) {
-        SDL_Quit();
-        return 1;
-    }
-    // Window coordinates (mouse positions, sizes) times this are pixels; more
-    // than 1 on a high-density display that scales windows.
+    auto opened = openWindow(storePixels().width, storePixels().height, error);
+    if (!opened.window) return false;
+    window_ = opened.window;
+    presenter_ = std::move(opened.presenter);
     int coordinateWidth = 0;
-    SDL_GetWindowSize(window, &coordinateWidth, nullptr);
-    const double pixelsPerCoordinate = static_cast<double>(presenter->outputSize().width) / coordinateWidth;
-    if (pixelsPerCoordinate != 1) {
-        usable = fitScaleToDisplay(screen, requested, pixelsPerCoordinate);
-        SDL_SetWindowSize(window, static_cast<int>(std::lround(storeWidth() / pixelsPerCoordinate)),
-                          static_cast<int>(std::lround(storeHeight() / pixelsPerCoordinate)));
+    SDL_GetWindowSize(window_, &coordinateWidth, nullptr);
+    pixelsPerCoordinate_ = static_cast<double>(presenter_->outputSize().width) / coordinateWidth;
+    if (pixelsPerCoordinate_ != 1) {
+        usable = fitScaleToDisplay(screen, requested, pixelsPerCoordinate_);
+        SDL_SetWindowSize(window_, static_cast<int>(std::lround(storePixels().width / pixelsPerCoordinate_)),
+                          static_cast<int>(std::lround(storePixels().height / pixelsPerCoordinate_)));
     }
-    if (screen.scale() != requested) {
-        const Size points = screen.bounds().size;
-        std::cerr << "tenlines: the screen at scale " << requested << " (" << pixelSizeText(points, requested)
-                  << " pixels) does not fit the display's usable area (" << pixelSizeText(*usable, 1)
-                  << " pixels); scale lowered to " << screen.scale() << " (" << pixelSizeText(points, screen.scale())
-                  << " pixels)\n";
-    }
-    SDL_ShowWindow(window);
-    const auto inPoints = [&screen, pixelsPerCoordinate](int x, int y) {
-        const double pointsPerCoordinate = pixelsPerCoordinate / screen.scale();
-        return Point{x * pointsPerCoordinate, y * pointsPerCoordinate};
-    };
+    if (screen.scale() != requested) reportLoweredScale(screen.bounds().size, requested, screen.scale(), *usable);
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
 
     // Work posted from the worker wakes the loop through the event queue.
@@ -267,118 +252,196 @@ int WindowBackend::run(const Options& options, std::string& error) {
         SDL_PushEvent(&wake);
     });
 
-    PointerInput pointer;
-    FramePacer pacer(refreshInterval(window), presenter->waitsForRefresh());
-    std::optional<FrameStats> stats;
-    MotionArrivals arrivals;
-    if (options.frameStats) {
-        stats.emplace();
-        SDL_AddEventWatch(MotionArrivals::watch, &arrivals);
-    }
-    auto now = [] { return RunLoop::shared().now(); };
-    bool running = true;
-    bool exposed = true;
-    bool eventsSinceFrame = false;
-    while (running) {
-        // Sleep until the next frame may start while something changes, else
-        // until the next timer, else until an event arrives.
-        std::optional<double> until;
-        if (exposed || eventsSinceFrame || !RunLoop::shared().isIdle()) {
-            until = pacer.nextFrameStart(exposed || eventsSinceFrame);
-        } else if (const double fire = RunLoop::shared().nextTimerFireTime(); fire >= 0) {
-            until = secondsNow() + std::max(0.0, fire - now());
-        }
+    pacer_.emplace(refreshInterval(window_), presenter_->waitsForRefresh());
+    if (options_.frameStats) startFrameStats();
+    return true;
+}
+
+void WindowBackend::close() {
+    MainQueue::shared().setWakeHandler({});
+    if (stats_) reportFrameStats();
+    presenter_.reset();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+// The loop.
+
+void WindowBackend::loop() {
+    while (running_) {
         SDL_Event event;
-        bool got = nextEvent(event, until);
+        bool got = nextEvent(event, waitUntil());
         while (got) {
-            // Whatever arrived may have changed something: the next frame
-            // must run.
-            eventsSinceFrame = true;
-            switch (event.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) pointer.press(inPoints(event.button.x, event.button.y), now());
-                break;
-            case SDL_MOUSEMOTION:
-                if (stats) {
-                    const double arrival = arrivals.take();
-                    if (pointer.isPressed()) stats->moveArrived(arrival);
-                }
-                pointer.move(inPoints(event.motion.x, event.motion.y), now());
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) pointer.release(inPoints(event.button.x, event.button.y), now());
-                break;
-            case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                sendWheel(event.wheel, inPoints(x, y));
-                break;
-            }
-            case SDL_TEXTINPUT:
-                if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
-                    input->insertText(event.text.text);
-                break;
-            case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_BACKSPACE) {
-                    if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
-                        input->deleteBackward();
-                } else if (auto press = keyPressOf(event.key.keysym)) {
-                    dispatchKeyPress(*press);
-                }
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
-                // The user resized the window: the screen takes its size in
-                // points at its scale (points stay points), so the store is
-                // the window's size again, and the windows follow it.
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 &&
-                    event.window.data2 > 0) {
-                    const Point size = inPoints(event.window.data1, event.window.data2);
-                    screen.resize({size.x, size.y});
-                    exposed = true;
-                }
-                // The finger cannot stay down on a window that lost the pointer.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_LEAVE)
-                    pointer.cancel(now());
-                break;
-            default: break;
-            }
+            dispatch(event);
             got = SDL_PollEvent(&event);
         }
-        const double frameStart = secondsNow();
-        if (frameStart < pacer.nextFrameStart(exposed || eventsSinceFrame)) continue;
-        pacer.frameRan(frameStart);
-        eventsSinceFrame = false;
-        RunLoop::shared().runOnce();
-        const auto repainted = screen.takeRepaintedPixels();
-        if (repainted.empty() && !exposed) {
-            if (stats) stats->frameShowedNothing();
-            continue;
-        }
-        cairo_surface_t* store = screen.surface();
-        presenter->upload(store, exposed ? std::vector<Screen::PixelRect>{{0, 0, cairo_image_surface_get_width(store),
-                                                                           cairo_image_surface_get_height(store)}}
-                                         : repainted);
-        const double presentCalled = secondsNow();
-        presenter->present();
-        const double presentReturned = secondsNow();
-        pacer.framePresented(frameStart, presentCalled, presentReturned);
-        if (stats) stats->presented(presentReturned);
-        exposed = false;
+        runFrameIfDue();
     }
-    MainQueue::shared().setWakeHandler({});
-    if (stats) {
-        SDL_DelEventWatch(MotionArrivals::watch, &arrivals);
-        const auto output = presenter->outputSize();
-        std::cerr << "tenlines: window " << output.width << "x" << output.height << " pixels at scale " << screen.scale()
-                  << " through " << presenter->description() << ", paced at "
-                  << std::lround(1 / pacer.refreshInterval()) << " Hz; " << stats->summary() << '\n';
+}
+
+void WindowBackend::dispatch(const SDL_Event& event) {
+    // Whatever arrived may have changed something: the next frame must run.
+    eventsSinceFrame_ = true;
+    switch (event.type) {
+    case SDL_QUIT: quit(); break;
+    case SDL_MOUSEBUTTONDOWN: mouseButtonDown(event.button); break;
+    case SDL_MOUSEMOTION: mouseMotion(event.motion); break;
+    case SDL_MOUSEBUTTONUP: mouseButtonUp(event.button); break;
+    case SDL_MOUSEWHEEL: mouseWheel(event.wheel); break;
+    case SDL_TEXTINPUT: textInput(event.text); break;
+    case SDL_KEYDOWN: keyDown(event.key); break;
+    case SDL_WINDOWEVENT: windowEvent(event.window); break;
+    // The wake event, and what the window does not answer.
+    default: break;
     }
-    presenter.reset();
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+}
+
+// The handlers.
+
+void WindowBackend::quit() {
+    running_ = false;
+}
+
+void WindowBackend::mouseButtonDown(const SDL_MouseButtonEvent& event) {
+    if (event.button == SDL_BUTTON_LEFT) pointer_.press(inPoints(event.x, event.y), loopNow());
+}
+
+void WindowBackend::mouseMotion(const SDL_MouseMotionEvent& event) {
+    takeMotionArrival();
+    pointer_.move(inPoints(event.x, event.y), loopNow());
+}
+
+void WindowBackend::mouseButtonUp(const SDL_MouseButtonEvent& event) {
+    if (event.button == SDL_BUTTON_LEFT) pointer_.release(inPoints(event.x, event.y), loopNow());
+}
+
+// The scroll view under the mouse moves; a turn of the wheel away from the
+// user shows earlier content.
+void WindowBackend::mouseWheel(const SDL_MouseWheelEvent& event) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Point point = inPoints(x, y);
+    auto window = Screen::mainScreen().windowForTouchAt(point);
+    if (!window) return;
+    const double flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    window->sendScrollWheel(window->convertPointFromScreen(point),
+                            {flip * event.x * kWheelStep, -flip * event.y * kWheelStep});
+}
+
+void WindowBackend::keyDown(const SDL_KeyboardEvent& event) {
+    if (event.keysym.sym == SDLK_BACKSPACE) {
+        if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
+            input->deleteBackward();
+    } else if (auto press = keyPressOf(event.keysym)) {
+        dispatchKeyPress(*press);
+    }
+}
+
+void WindowBackend::textInput(const SDL_TextInputEvent& event) {
+    if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
+        input->insertText(event.text);
+}
+
+void WindowBackend::windowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (event.data1 > 0 && event.data2 > 0) windowResized(event.data1, event.data2);
+        break;
+    // The finger cannot stay down on a window that lost the pointer.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_LEAVE: pointer_.cancel(loopNow()); break;
+    default: break;
+    }
+}
+
+// The screen takes the window's size in points at its scale (points stay
+// points), so the store is the window's size again, and the windows follow it.
+void WindowBackend::windowResized(int width, int height) {
+    const Point size = inPoints(width, height);
+    Screen::mainScreen().resize({size.x, size.y});
+    exposed_ = true;
+}
+
+// Frame pacing.
+
+std::optional<double> WindowBackend::waitUntil() const {
+    // Until the next frame may start while something changes, else until the
+    // next timer, else until an event arrives.
+    const bool forInput = exposed_ || eventsSinceFrame_;
+    if (forInput || !RunLoop::shared().isIdle()) return pacer_->nextFrameStart(forInput);
+    if (const double fire = RunLoop::shared().nextTimerFireTime(); fire >= 0)
+        return secondsNow() + std::max(0.0, fire - loopNow());
+    return std::nullopt;
+}
+
+void WindowBackend::runFrameIfDue() {
+    const double frameStart = secondsNow();
+    if (frameStart < pacer_->nextFrameStart(exposed_ || eventsSinceFrame_)) return;
+    pacer_->frameRan(frameStart);
+    eventsSinceFrame_ = false;
+    RunLoop::shared().runOnce();
+    const auto repainted = Screen::mainScreen().takeRepaintedPixels();
+    if (repainted.empty() && !exposed_) {
+        if (stats_) stats_->frameShowedNothing();
+        return;
+    }
+    const auto store = storePixels();
+    present(exposed_ ? std::vector<Screen::PixelRect>{{0, 0, store.width, store.height}} : repainted, frameStart);
+}
+
+void WindowBackend::present(const std::vector<Screen::PixelRect>& changed, double frameStart) {
+    presenter_->upload(Screen::mainScreen().surface(), changed);
+    const double presentCalled = secondsNow();
+    presenter_->present();
+    const double presentReturned = secondsNow();
+    pacer_->framePresented(frameStart, presentCalled, presentReturned);
+    if (stats_) stats_->presented(presentReturned);
+    exposed_ = false;
+}
+
+// Statistics.
+
+// SDL stamps an event in whole milliseconds as it takes it from the display
+// connection and then calls the queue's watches; the watch reads the
+// high-resolution clock at that moment. Only the interface thread takes
+// events from the display, so only it adds motion events.
+int WindowBackend::MotionArrivals::watch(void* arrivals, SDL_Event* event) {
+    if (event->type == SDL_MOUSEMOTION) static_cast<MotionArrivals*>(arrivals)->times.push_back(secondsNow());
     return 0;
+}
+
+double WindowBackend::MotionArrivals::take() {
+    if (times.empty()) return secondsNow();
+    const double time = times.front();
+    times.pop_front();
+    return time;
+}
+
+void WindowBackend::startFrameStats() {
+    stats_.emplace();
+    SDL_AddEventWatch(MotionArrivals::watch, &arrivals_);
+}
+
+// Before the motion is given to the touch: a move counts while the finger is
+// down.
+void WindowBackend::takeMotionArrival() {
+    if (!stats_) return;
+    const double arrival = arrivals_.take();
+    if (pointer_.isPressed()) stats_->moveArrived(arrival);
+}
+
+void WindowBackend::reportFrameStats() {
+    SDL_DelEventWatch(MotionArrivals::watch, &arrivals_);
+    const auto output = presenter_->outputSize();
+    std::cerr << "tenlines: window " << output.width << "x" << output.height << " pixels at scale "
+              << Screen::mainScreen().scale() << " through " << presenter_->description() << ", paced at "
+              << std::lround(1 / pacer_->refreshInterval()) << " Hz; " << stats_->summary() << '\n';
+}
+
+Point WindowBackend::inPoints(int x, int y) const {
+    const double pointsPerCoordinate = pixelsPerCoordinate_ / Screen::mainScreen().scale();
+    return Point{x * pointsPerCoordinate, y * pointsPerCoordinate};
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // Tenlines in a real window on a virtual X display: the mouse goes through
 // the feed and the session setup to the turn screen, draws on it and opens
-// the colour picker; and it opens a sketch of the feed and goes back. Needs
+// the colour picker; it opens a sketch of the feed and goes back; the wheel
+// scrolls the feed; a resize resizes the screen. Needs
 // Xvfb, xdotool and ImageMagick's import; skipped, saying so, where they are
 // missing or the display does not start.
 #include <signal.h>
@@ -124,6 +125,33 @@ TEST_F(WindowTurnTest, ASketchOfTheFeedOpensAndBackReturns) {
     ASSERT_TRUE(eventually([&] {
         return !window_->showsToolbar(layout_) && shows(layout_.newSketchButton.center(), TenlinesWindow::kPurple);
     })) << "back did not return to the feed";
+    app().signal(SIGTERM);
+    EXPECT_EQ(app().wait(), 0) << app().err();
+}
+
+// A step of the wheel towards the user over the feed scrolls it 40 points:
+// what lay that much lower in the first sketch's picture shows where the
+// picture was.
+TEST_F(WindowTurnTest, TheWheelScrollsTheFeedUnderTheMouse) {
+    ASSERT_EQ(window_->openFeed(layout_), "");
+    const ui::Rect picture = layout_.firstSketchPicture;
+    moveTo(picture.center());
+    const auto before = window_->grabAtRest();
+    ASSERT_TRUE(before);
+    mouse({"click", "5"});
+    const int step = 40;
+    std::shared_ptr<const ui::Image> after;
+    const auto shiftedBy = [&](int dy) {
+        for (int y = static_cast<int>(picture.minY()); y + step < static_cast<int>(picture.maxY()); ++y)
+            for (int x = static_cast<int>(picture.minX()); x < static_cast<int>(picture.maxX()); ++x)
+                if (!test::nearColor(after->colorAtPixel(x, y), before->colorAtPixel(x, y + dy), 0.02)) return false;
+        return true;
+    };
+    ASSERT_TRUE(eventually([&] {
+        after = window_->grabAtRest();
+        return after && !shiftedBy(0);
+    })) << "the feed did not move";
+    EXPECT_TRUE(shiftedBy(step)) << "the feed did not move up by a step of the wheel";
     app().signal(SIGTERM);
     EXPECT_EQ(app().wait(), 0) << app().err();
 }
