@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "drawing/CanvasLines.h"
 #include "drawing/LineGeometry.h"
-#include "drawing/SettledStrokeTiles.h"
 #include "drawing/WhiteboardViewDelegate.h"
 #include "model/Line.h"
 #include "platform/views/View.h"
@@ -16,19 +16,20 @@
 // first, the line in progress drawn on top. Beneath them all lie the lines
 // already on the sketch (base lines), which are not the turn's: they are not
 // among lines() and undo never takes them. The canvas paints no background
-// of its own and enforces no limit on lines. It draws in tiles and keeps the
-// pixels of each tile with the strokes that no longer change
-// (SettledStrokeTiles), so a repaint strokes only the last piece of the line
-// in progress (see LineGeometry), and only where it reaches.
+// of its own and enforces no limit on lines. The lines, their geometry and
+// the kept pixels of each tile with the strokes that no longer change are
+// held in step by CanvasLines; the canvas damages what each change there
+// reports and draws in tiles, so a repaint strokes only the last piece of the
+// line in progress (see LineGeometry), and only where it reaches.
 class WhiteboardView : public ui::View {
 public:
     // `frame` in the superview's space.
     explicit WhiteboardView(const ui::Rect& frame = {});
 
-    const std::vector<std::shared_ptr<Line>>& lines() const { return lines_; }
-    const std::shared_ptr<Line>& currentLine() const { return currentLine_; }
+    const std::vector<std::shared_ptr<Line>>& lines() const { return lines_.lines(); }
+    const std::shared_ptr<Line>& currentLine() const { return lines_.currentLine(); }
 
-    const std::vector<std::shared_ptr<const Line>>& baseLines() const { return baseLines_; }
+    const std::vector<std::shared_ptr<const Line>>& baseLines() const { return lines_.baseLines(); }
     // Replaces the base lines (own space), drawn oldest first beneath every
     // line of the turn. The canvas never changes them, and they must not
     // change while it holds them.
@@ -67,28 +68,10 @@ public:
 private:
     // The first touch's location, in own space.
     ui::Point locationOf(const ui::TouchSet& touches) const;
-    // Damages what appending the last point of the line in progress can
-    // change: the new segment with its butt end and the join at the point
-    // before it.
-    void setNeedsDisplayForLastSegment();
-    // Drops the line in progress, damaging what it painted.
-    void dropLineInProgress();
-    // Takes the settled strokes of the line in progress out of settled_.
-    void unsettleLineInProgress();
+    // Damages `rect` when there is one.
+    void setNeedsDisplayIn(const std::optional<ui::Rect>& rect);
 
-    std::vector<std::shared_ptr<const Line>> baseLines_;
-    std::vector<std::shared_ptr<Line>> lines_;
-    // The geometry of each of lines_, in the same order.
-    std::vector<std::shared_ptr<const LineGeometry>> finishedGeometry_;
-    std::shared_ptr<Line> currentLine_;
-    std::shared_ptr<LineGeometry> currentGeometry_;
-    // The pieces of the base lines (baseStrokes_ of them), of the finished
-    // lines, then those of the line in progress but its last
-    // (settledOfCurrent_ of them).
-    std::vector<SettledStroke> settled_;
-    std::size_t baseStrokes_ = 0;
-    std::size_t settledOfCurrent_ = 0;
-    SettledStrokeTiles settledTiles_;
+    CanvasLines lines_;
     ui::Color currentColor_ = ui::Color::blackColor();
     std::int64_t currentLineWidth_ = 3;
     std::weak_ptr<WhiteboardViewDelegate> delegate_;
