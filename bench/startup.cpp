@@ -1,14 +1,14 @@
 // Starting the program: the built `tenlines --headless --scale 2` with a
 // script that takes one screenshot of the start screen, from spawn to exit,
 // many times; the median against one full repaint of the same screen,
-// measured here in the same run. Arg 0 starts without an account; arg 1 with
-// an account whose server accepts the connection and never answers, so the
-// login stays pending on the worker throughout.
+// measured here in the same run. pendingLogin:0 starts without an account;
+// pendingLogin:1 with an account whose server accepts the connection and never
+// answers, so the login stays pending on the worker throughout.
 //
-// Its largest part, encoding that screenshot, is measured here too: arg 0 as
-// the screenshot command wrote it before (a copy of the screen, Cairo's
-// writer), arg 1 as it writes it now (encodePng from the backing store),
-// against the same full repaint.
+// Its largest part, encoding that screenshot, is measured here too:
+// fromBackingStore:0 as the screenshot command wrote it before (a copy of the
+// screen, Cairo's writer), fromBackingStore:1 as it writes it now (encodePng
+// from the backing store), against the same full repaint.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,9 +109,15 @@ void BM_StartScreenPng(benchmark::State& state) {
     state.counters["vsFullRepaint"] = each / repaint;
 }
 
-BENCHMARK(BM_StartScreenPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartScreenPng)->ArgName("fromBackingStore")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK(BM_StartToScreenshot)->Arg(0)->Arg(1)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToScreenshot)
+    ->ArgName("pendingLogin")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

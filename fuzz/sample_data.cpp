@@ -1,6 +1,7 @@
 // The sample data readers, as the screens call them: the input is a data
 // file of the bundle, read as the sketches, the artists and the invitations a
-// screen lists.
+// screen lists. Each read, straight from the text, must give the records the
+// same file gives read through parseJson's tree.
 
 #include <stdlib.h>
 
@@ -51,6 +52,28 @@ const ScratchBundle& scratchBundle() {
 
 constexpr const char* kName = "sample";
 
+std::string describe(const Sketch& s) {
+    std::string text = s.title + '|' + s.url + '|' + std::to_string(s.lines) + '|' + std::to_string(s.upvotes);
+    for (const auto& c : s.comments) text += '|' + c->username + '|' + c->text;
+    for (const auto& a : s.artists) text += '|' + a;
+    return text;
+}
+std::string describe(const Artist& a) { return a.username + '|' + a.firstname + '|' + a.lastname + '|' + a.iconUrl; }
+std::string describe(const Invite& i) {
+    return i.username + '|' + i.firstname + '|' + i.lastname + '|' + i.previewUrl;
+}
+
+// Reads the file both ways and compares what they give.
+template <class Record>
+void readBothWays(const char* what) {
+    const auto fast = readSampleData<Record>(kName);
+    const auto tree = Record::listFromJson(readSampleDataFile(kName));
+    if (fast.size() != tree.size()) fuzz::finding(std::string(what) + ": the two reads give different counts");
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        if (describe(*fast[i]) != describe(*tree[i])) fuzz::finding(std::string(what) + ": the two reads differ");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -65,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!file) cannot("fuzz_sample_data: the data file in the scratch bundle");
     }
-    readSampleData<Sketch>(kName);
-    readSampleData<Artist>(kName);
-    readSampleData<Invite>(kName);
+    readBothWays<Sketch>("sketches");
+    readBothWays<Artist>("artists");
+    readBothWays<Invite>("invites");
     return 0;
 }

@@ -5,11 +5,13 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Json.h"
 
+std::optional<std::string> readSampleDataText(const std::string& name) {
+    auto bytes = ui::Bundle::mainBundle().contentsOfResource(name, "json");
+    if (!bytes) std::cerr << "tenlines: the sample data file " << name << ".json is missing from the resources\n";
+    return bytes;
+}
+
 nlohmann::ordered_json readSampleDataFile(const std::string& name) {
-    const auto bytes = ui::Bundle::mainBundle().contentsOfResource(name, "json");
-    if (!bytes) {
-        std::cerr << "tenlines: the sample data file " << name << ".json is missing from the resources\n";
-        return {};
-    }
-    return ui::parseJson(*bytes);
+    const auto bytes = readSampleDataText(name);
+    return bytes ? ui::parseJson(*bytes) : nlohmann::ordered_json();
 }

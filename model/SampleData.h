@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "model/JsonTextRecords.h"
 
 // The sample data files shipped in the bundle ("feed", "friends", ...), read
 // whole on the interface thread each time a screen asks.
@@ -14,9 +17,16 @@
 // standard error.
 nlohmann::ordered_json readSampleDataFile(const std::string& name);
 
-// The records of NAME.json, read with Record's list reader:
+// The bytes of NAME.json; absent, with one line on standard error, when the
+// file is missing from the bundle.
+std::optional<std::string> readSampleDataText(const std::string& name);
+
+// The records of NAME.json, as Record's list reader reads them from the
+// parsed file, read straight from its text (readRecordListText):
 //   auto sketches = readSampleData<Sketch>("feed");
 template <class Record>
 std::vector<std::shared_ptr<Record>> readSampleData(const std::string& name) {
-    return Record::listFromJson(readSampleDataFile(name));
+    const auto text = readSampleDataText(name);
+    if (!text) return {};
+    return readRecordListText<Record>(*text);
 }

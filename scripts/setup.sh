@@ -6,7 +6,7 @@ TENLINES_PACKAGES=(
   build-essential cmake pkg-config
   libcairo2-dev libpango1.0-dev libsdl2-dev libcurl4-openssl-dev
   libpng-dev libjpeg62-turbo-dev
-  nlohmann-json3-dev libpugixml-dev libcli11-dev
+  nlohmann-json3-dev libsimdjson-dev libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libsqlite3-dev libsodium-dev libboost-dev libpq-dev
   # The fonts text falls back to for what the shipped faces lack: symbols,

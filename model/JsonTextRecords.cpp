@@ -1,0 +1,297 @@
+#include "model/JsonTextRecords.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <simdjson.h>
+
+#include "model/Artist.h"
+#include "model/Comment.h"
+#include "model/Invite.h"
+#include "model/Sketch.h"
+#include "platform/core/Json.h"
+
+// The rules are those of parseJson and the record readers over its tree
+// (JsonRecordReader); the tests compare the two ways on every case.
+namespace {
+
+using simdjson::SUCCESS;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+// Where a record stands, as its message names it ("Comment 0 of Sketch 2");
+// made into text only for a message.
+struct Place {
+    const char* recordType;
+    std::size_t position;
+    const Place* within = nullptr;
+
+    std::string text() const {
+        std::string place = std::string(recordType) + " " + std::to_string(position);
+        if (within) place += " of " + within->text();
+        return place;
+    }
+};
+
+// The values of the members a record reads, by their place in `names`: a
+// repeated key takes its last value, as in parseJson's tree. All absent when
+// the value is not an object.
+template <std::size_t N>
+std::array<std::optional<element>, N> recordMembers(element value, const std::array<std::string_view, N>& names) {
+    std::array<std::optional<element>, N> values;
+    simdjson::dom::object object;
+    if (value.get(object) != SUCCESS) return values;
+    for (const auto field : object) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (field.key == names[i]) {
+                values[i] = field.value;
+                break;
+            }
+        }
+    }
+    return values;
+}
+
+// As JsonRecordReader, over members found by recordMembers.
+class TextRecordReader {
+public:
+    explicit TextRecordReader(Place place) : place_(place) {}
+
+    std::string requiredText(const std::optional<element>& member, std::string_view name) {
+        std::string_view text;
+        if (!member || member->get(text) != SUCCESS) {
+            fail("\"" + std::string(name) + "\" is missing or not a string");
+            return {};
+        }
+        return std::string(text);
+    }
+
+    std::int64_t requiredInteger(const std::optional<element>& member, std::string_view name) {
+        const auto number = member ? integerOf(*member) : std::nullopt;
+        if (!number) {
+            fail("\"" + std::string(name) + "\" is missing or not a number");
+            return 0;
+        }
+        return *number;
+    }
+
+    void fail(std::string_view problem) {
+        if (!succeeded_) return;
+        succeeded_ = false;
+        std::cerr << "tenlines: skipped " << place_.text() << ": " << problem << '\n';
+    }
+
+    bool succeeded() const { return succeeded_; }
+    const Place& place() const { return place_; }
+
+private:
+    // As ui::jsonOptionalInteger: the fraction dropped, true and false as 1
+    // and 0, absent outside the int64 range and for other types.
+    static std::optional<std::int64_t> integerOf(element value) {
+        switch (value.type()) {
+            case element_type::INT64:
+                return value.get_int64().value_unsafe();
+            case element_type::UINT64: {
+                const std::uint64_t number = value.get_uint64().value_unsafe();
+                if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+                return static_cast<std::int64_t>(number);
+            }
+            case element_type::DOUBLE: {
+                const double truncated = std::trunc(value.get_double().value_unsafe());
+                constexpr double kLimit = 9223372036854775808.0;
+                if (!(truncated >= -kLimit && truncated < kLimit)) return std::nullopt;
+                return static_cast<std::int64_t>(truncated);
+            }
+            case element_type::BOOL:
+                return value.get_bool().value_unsafe() ? 1 : 0;
+            default:
+                return std::nullopt;
+        }
+    }
+
+    Place place_;
+    bool succeeded_ = true;
+};
+
+using Members = std::vector<std::pair<std::string_view, element>>;
+
+// Gives a repeated key's first member its last value and drops the later
+// ones, as parseJson's tree holds them. Sorting the positions by key keeps
+// this O(n log n) whatever the keys.
+void mergeRepeatedKeys(Members& members) {
+    if (members.size() < 2) return;
+    std::vector<std::size_t> order(members.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return members[a].first < members[b].first; });
+    std::vector<bool> dropped(members.size(), false);
+    bool repeated = false;
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t last = first;
+        while (last + 1 < order.size() && members[order[last + 1]].first == members[order[first]].first) ++last;
+        if (last > first) {
+            repeated = true;
+            members[order[first]].second = members[order[last]].second;
+            for (std::size_t later = first + 1; later <= last; ++later) dropped[order[later]] = true;
+        }
+        first = last + 1;
+    }
+    if (!repeated) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!dropped[i]) members[kept++] = members[i];
+    }
+    members.resize(kept);
+}
+
+// As ui::jsonElements: calls visit(position, element) for an array's
+// elements in order or an object's member values in member order, until it
+// returns false; nothing for any other value.
+template <class Visit>
+void forEachElement(element value, Visit visit) {
+    simdjson::dom::array array;
+    if (value.get(array) == SUCCESS) {
+        std::size_t position = 0;
+        for (const element each : array) {
+            if (!visit(position++, each)) return;
+        }
+        return;
+    }
+    simdjson::dom::object object;
+    if (value.get(object) != SUCCESS) return;
+    Members members;
+    members.reserve(object.size());
+    for (const auto field : object) members.emplace_back(field.key, field.value);
+    mergeRepeatedKeys(members);
+    for (std::size_t position = 0; position < members.size(); ++position) {
+        if (!visit(position, members[position].second)) return;
+    }
+}
+
+// How many elements forEachElement visits, or fewer (simdjson counts an
+// array's elements up to 2^24 - 1): room to reserve.
+std::size_t elementCountHint(element value) {
+    simdjson::dom::array array;
+    if (value.get(array) == SUCCESS) return array.size();
+    simdjson::dom::object object;
+    if (value.get(object) == SUCCESS) return object.size();
+    return 0;
+}
+
+// As readRecordList: the records of `value`'s elements whose reader
+// succeeded, each read with read(element, reader).
+template <class Record, class Read>
+std::vector<std::shared_ptr<Record>> readList(element value, const char* recordType, const Place* within, Read read) {
+    std::vector<std::shared_ptr<Record>> records;
+    records.reserve(elementCountHint(value));
+    forEachElement(value, [&](std::size_t position, element each) {
+        TextRecordReader reader(Place{recordType, position, within});
+        auto record = read(each, reader);
+        if (reader.succeeded()) records.push_back(std::move(record));
+        return true;
+    });
+    return records;
+}
+
+std::shared_ptr<Comment> readComment(element value, TextRecordReader& reader) {
+    static constexpr std::array<std::string_view, 2> kNames{"username", "text"};
+    const auto members = recordMembers(value, kNames);
+    auto comment = std::make_shared<Comment>();
+    comment->username = reader.requiredText(members[0], "username");
+    comment->text = reader.requiredText(members[1], "text");
+    return comment;
+}
+
+std::shared_ptr<Sketch> readSketch(element value, TextRecordReader& reader) {
+    static constexpr std::array<std::string_view, 6> kNames{"title", "url", "lines", "upvotes", "comments", "artists"};
+    const auto members = recordMembers(value, kNames);
+    auto sketch = std::make_shared<Sketch>();
+    sketch->title = reader.requiredText(members[0], "title");
+    sketch->url = reader.requiredText(members[1], "url");
+    sketch->lines = reader.requiredInteger(members[2], "lines");
+    sketch->upvotes = reader.requiredInteger(members[3], "upvotes");
+    if (members[4]) sketch->comments = readList<Comment>(*members[4], "Comment", &reader.place(), readComment);
+    if (members[5]) {
+        sketch->artists.reserve(elementCountHint(*members[5]));
+        forEachElement(*members[5], [&](std::size_t position, element each) {
+            std::string_view name;
+            if (each.get(name) != SUCCESS) {
+                reader.fail("\"artists\" entry " + std::to_string(position) + " is not a string");
+                return false;
+            }
+            sketch->artists.emplace_back(name);
+            return true;
+        });
+    }
+    return sketch;
+}
+
+std::shared_ptr<Artist> readArtist(element value, TextRecordReader& reader) {
+    static constexpr std::array<std::string_view, 4> kNames{"username", "firstname", "lastname", "icon"};
+    const auto members = recordMembers(value, kNames);
+    auto artist = std::make_shared<Artist>();
+    artist->username = reader.requiredText(members[0], "username");
+    artist->firstname = reader.requiredText(members[1], "firstname");
+    artist->lastname = reader.requiredText(members[2], "lastname");
+    artist->iconUrl = reader.requiredText(members[3], "icon");
+    return artist;
+}
+
+std::shared_ptr<Invite> readInvite(element value, TextRecordReader& reader) {
+    static constexpr std::array<std::string_view, 4> kNames{"username", "firstname", "lastname", "preview"};
+    const auto members = recordMembers(value, kNames);
+    auto invite = std::make_shared<Invite>();
+    invite->username = reader.requiredText(members[0], "username");
+    invite->firstname = reader.requiredText(members[1], "firstname");
+    invite->lastname = reader.requiredText(members[2], "lastname");
+    invite->previewUrl = reader.requiredText(members[3], "preview");
+    return invite;
+}
+
+// Parses the whole text, then reads its records. The parser's buffers last
+// for the one read only: kept, they would hold several times the largest
+// text read.
+template <class Record, class Read>
+std::vector<std::shared_ptr<Record>> readText(std::string_view text, const char* recordType, Read read) {
+    // As parseJson: a NUL byte anywhere makes the text not JSON.
+    if (text.find('\0') != std::string_view::npos) return {};
+    simdjson::dom::parser parser;
+    element root;
+    if (parser.allocate(text.size(), ui::kMaxJsonDepth) != SUCCESS ||
+        parser.parse(text.data(), text.size()).get(root) != SUCCESS) {
+        // Refused: too deep or not JSON, which parseJson finds too, or JSON
+        // simdjson does not take (an integer beyond 64 bits, a byte-order mark).
+        return Record::listFromJson(ui::parseJson(text));
+    }
+    return readList<Record>(root, recordType, nullptr, read);
+}
+
+}  // namespace
+
+template <>
+std::vector<std::shared_ptr<Sketch>> readRecordListText<Sketch>(std::string_view text) {
+    return readText<Sketch>(text, "Sketch", readSketch);
+}
+
+template <>
+std::vector<std::shared_ptr<Artist>> readRecordListText<Artist>(std::string_view text) {
+    return readText<Artist>(text, "Artist", readArtist);
+}
+
+template <>
+std::vector<std::shared_ptr<Comment>> readRecordListText<Comment>(std::string_view text) {
+    return readText<Comment>(text, "Comment", readComment);
+}
+
+template <>
+std::vector<std::shared_ptr<Invite>> readRecordListText<Invite>(std::string_view text) {
+    return readText<Invite>(text, "Invite", readInvite);
+}
