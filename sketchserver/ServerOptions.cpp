@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tenlines-server [--host H] [--port P] [--db FILE|URI] [--allow-remote] [--request-timeout S]\n"
-    "                       [--connections-per-address N]\n"
+    "                       [--connections-per-address N] [--commit-window MICROSECONDS]\n"
     "       tenlines-server [--db FILE|URI] --add-user NAME < password";
 
 }  // namespace
@@ -44,6 +44,12 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
                                       "(default: 256)")
                            ->option_text("N")
                            ->check(CLI::Range(1, 1000000));
+    auto* window = cli.add_option("--commit-window", options.commitWindowMicroseconds,
+                                  "Microseconds a write waits for others to share its transaction and its sync to "
+                                  "disk (up to 64 writes at once); each is answered once that commit is on disk. "
+                                  "0: every write in a transaction of its own (default: 300, at most 100000)")
+                       ->option_text("MICROSECONDS")
+                       ->check(CLI::Range(0, 100000));
     cli.add_option("--add-user", options.addUser,
                    "Add an account and exit; its password is read as one line from standard input")
         ->option_text("NAME")
@@ -56,7 +62,8 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
         ->excludes(port)
         ->excludes(remote)
         ->excludes(timeout)
-        ->excludes(perAddress);
+        ->excludes(perAddress)
+        ->excludes(window);
     cli.footer(
         "Once it listens it prints \"listening on http://HOST:PORT\". SIGTERM or SIGINT stops it.\n"
         "Each request is logged on standard error as its method, path and status, never its body.\n"

@@ -17,6 +17,9 @@ struct ServerOptions {
     // The deadline for each of a request's header, its body and its reply.
     int requestTimeoutSeconds = 10;
     std::size_t connectionsPerAddress = 256;
+    // How long the first of several writes waits for others to share its
+    // transaction and its sync to disk; 0: each write alone.
+    int commitWindowMicroseconds = 300;
     // Set: add this account instead of serving.
     std::optional<std::string> addUser;
 

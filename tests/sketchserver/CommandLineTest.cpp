@@ -88,6 +88,8 @@ TEST(CommandLine, BadOptionsExit2WithAnErrorAndTheUsage) {
         {"--request-timeout", "0"}, {"--request-timeout", "3601"}, {"--request-timeout", "1.5"},
         {"--connections-per-address", "0"}, {"--connections-per-address", "many"},
         {"--add-user", "ada", "--request-timeout", "5"},
+        {"--commit-window", "-1"}, {"--commit-window", "100001"}, {"--commit-window", "0.5"},
+        {"--commit-window", "soon"}, {"--commit-window"},
     };
     ScratchDirectory scratch;
     for (const auto& arguments : cases) {
@@ -112,7 +114,7 @@ TEST(CommandLine, HelpTellsTheOptionsAndTheTrustRule) {
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.err, "");
     for (const char* text : {"--host", "--port", "--db", "--allow-remote", "--add-user", "--request-timeout",
-                             "--connections-per-address", "127.0.0.0/8", "user_id", "session cookie", "TLS", "trust",
+                             "--connections-per-address", "--commit-window", "default: 300", "127.0.0.0/8", "user_id", "session cookie", "TLS", "trust",
                              "$XDG_DATA_HOME/tenlines/sketches.db", "argon2id"})
         EXPECT_NE(ended.out.find(text), std::string::npos) << text;
 }
