@@ -7,8 +7,8 @@
 // client threads (an account, a session and a sketch each, client i on
 // server i % 3) posting add_line and then reading get_lines on keep-alive
 // connections; the one-server setups twice, with writes sharing commits
-// (the default --commit-window) and with a transaction each
-// (--commit-window 0). PostgreSQL runs in a throwaway cluster started here
+// (--commit-window 300, SQLite's default) and with a transaction each
+// (--commit-window 0, PostgreSQL's default). PostgreSQL runs in a throwaway cluster started here
 // with scripts/postgres-cluster and stopped at the end, also when a step
 // fails. Prints the latencies, requests per second and their ratios, and a
 // table of the stores.
@@ -385,7 +385,7 @@ void printRow(const char* setup, const StoreFigures& figures) {
 // ratio of their writes. The failed requests.
 template <typename Fresh>
 int compareCommits(const char* store, int perClient, Fresh fresh) {
-    const auto grouped = measureStore(fresh("grouped"), 1, perClient);
+    const auto grouped = measureStore(fresh("grouped"), 1, perClient, {"--commit-window", "300"});
     printRow((std::string(store) + ", 1 server").c_str(), grouped);
     std::fflush(stdout);
     const auto alone = measureStore(fresh("alone"), 1, perClient, {"--commit-window", "0"});

@@ -6,10 +6,13 @@
 
 #include "sketchserver/Limits.h"
 #include "sketchserver/TextChecks.h"
+#include "sketchserver/openStore.h"
 
 namespace sketchserver {
 
 namespace {
+
+constexpr int kSqliteCommitWindowMicroseconds = 300;
 
 constexpr const char* kUsage =
     "usage: tenlines-server [--host H] [--port P] [--db FILE|URI] [--allow-remote] [--request-timeout S]\n"
@@ -47,7 +50,8 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
     auto* window = cli.add_option("--commit-window", options.commitWindowMicroseconds,
                                   "Microseconds a write waits for others to share its transaction and its sync to "
                                   "disk (up to 64 writes at once); each is answered once that commit is on disk. "
-                                  "0: every write in a transaction of its own (default: 300, at most 100000)")
+                                  "0: every write in a transaction of its own (default: 300 for a SQLite file, 0 for "
+                                  "PostgreSQL, whose commits already share their flush; at most 100000)")
                        ->option_text("MICROSECONDS")
                        ->check(CLI::Range(0, 100000));
     cli.add_option("--add-user", options.addUser,
@@ -95,6 +99,11 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
     }
     options.database = database;
     return -1;
+}
+
+std::chrono::microseconds ServerOptions::commitWindow() const {
+    if (commitWindowMicroseconds) return std::chrono::microseconds(*commitWindowMicroseconds);
+    return std::chrono::microseconds(isPostgresAddress(database.string()) ? 0 : kSqliteCommitWindowMicroseconds);
 }
 
 }  // namespace sketchserver
