@@ -6,7 +6,11 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 
@@ -112,7 +116,24 @@ private:
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             for (Pending *each : writes)
-                if (!each->failure || endsBatch_(each->failure)) each->failure = failure;
+                if (!each->failure || endsBatch_(each->failure)) each->failure = ownCopy(failure);
+        }
+    }
+
+    // The batch's failure as an exception of one writer's own, its message
+    // copied afresh: the writers catch it on their threads at once, and one
+    // object shared among them (its message's count changed by each as it
+    // lets go) is a race ThreadSanitizer reports. The store's failures are
+    // StoreUnavailable or other std::exceptions, told apart by the server.
+    static std::exception_ptr ownCopy(const std::exception_ptr &failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const StoreUnavailable &away) {
+            return std::make_exception_ptr(StoreUnavailable(std::string(away.what())));
+        } catch (const std::exception &error) {
+            return std::make_exception_ptr(std::runtime_error(std::string(error.what())));
+        } catch (...) {
+            return failure;
         }
     }
 
