@@ -6,10 +6,12 @@
 // one on PostgreSQL, and three on one PostgreSQL database, each with 16
 // client threads (an account, a session and a sketch each, client i on
 // server i % 3) posting add_line and then reading get_lines on keep-alive
-// connections. PostgreSQL runs in a throwaway cluster started here with
-// scripts/postgres-cluster and stopped at the end, also when a step fails.
-// Prints the latencies, requests per second and their ratios, and a table
-// of the stores.
+// connections; the one-server setups twice, with writes sharing commits
+// (--commit-window 300, SQLite's default) and with a transaction each
+// (--commit-window 0, PostgreSQL's default). PostgreSQL runs in a throwaway cluster started here
+// with scripts/postgres-cluster and stopped at the end, also when a step
+// fails. Prints the latencies, requests per second and their ratios, and a
+// table of the stores.
 //
 //   build/bench/bench_server_load [requests per client, default 500]
 #include <stdlib.h>
@@ -175,6 +177,8 @@ int measureOneServer(int perClient) {
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
             httplib::Client client(server.baseAddress());
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             client.set_default_headers({{"Cookie", cookie}});
             latencies[c].reserve(perClient);
             start.arrive_and_wait();
@@ -314,6 +318,8 @@ StoreFigures driveStore(const std::vector<std::string>& servers, int perClient) 
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
             httplib::Client client(servers[c % servers.size()]);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             const auto signedIn = signIn(client, c);
             writes[c].reserve(perClient);
             reads[c].reserve(perClient);
@@ -353,13 +359,16 @@ StoreFigures driveStore(const std::vector<std::string>& servers, int perClient) 
     return figures;
 }
 
-// `count` servers on `database`, which has the clients' accounts, driven.
-StoreFigures measureStore(const std::filesystem::path& database, int count, int perClient) {
+// `count` servers on `database`, which has the clients' accounts, driven;
+// `options` added to each server's command line.
+StoreFigures measureStore(const std::filesystem::path& database, int count, int perClient,
+                          const std::vector<std::string>& options = {}) {
     std::vector<std::unique_ptr<test::SketchServerProcess>> servers;
     std::vector<std::string> addresses;
+    std::vector<std::string> arguments{"--request-timeout", "60"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
     for (int s = 0; s < count; ++s) {
-        servers.push_back(
-            std::make_unique<test::SketchServerProcess>(database, std::vector<std::string>{"--request-timeout", "60"}));
+        servers.push_back(std::make_unique<test::SketchServerProcess>(database, arguments));
         addresses.push_back(servers.back()->baseAddress());
     }
     return driveStore(addresses, perClient);
@@ -369,6 +378,24 @@ void printRow(const char* setup, const StoreFigures& figures) {
     std::printf("%-28s %9.0f %7.2f %7.2f %9.0f %7.2f %7.2f %6d\n", setup, figures.writesPerSecond,
                 percentile(figures.writes, 0.50), percentile(figures.writes, 0.99), figures.readsPerSecond,
                 percentile(figures.reads, 0.50), percentile(figures.reads, 0.99), figures.failed);
+}
+
+// The group commit against a transaction per request, on one store: each
+// setup on a fresh database (made by `fresh`). Prints both rows and the
+// ratio of their writes. The failed requests.
+template <typename Fresh>
+int compareCommits(const char* store, int perClient, Fresh fresh) {
+    const auto grouped = measureStore(fresh("grouped"), 1, perClient, {"--commit-window", "300"});
+    printRow((std::string(store) + ", 1 server").c_str(), grouped);
+    std::fflush(stdout);
+    const auto alone = measureStore(fresh("alone"), 1, perClient, {"--commit-window", "0"});
+    printRow((std::string(store) + ", 1 server, window 0").c_str(), alone);
+    std::printf("%-28s %9.2fx %6.2fx %6.2fx\n", "  group commit / window 0",
+                grouped.writesPerSecond / alone.writesPerSecond,
+                percentile(grouped.writes, 0.50) / percentile(alone.writes, 0.50),
+                percentile(grouped.writes, 0.99) / percentile(alone.writes, 0.99));
+    std::fflush(stdout);
+    return grouped.failed + alone.failed;
 }
 
 // The stores side by side under the same load. The failed requests.
@@ -383,22 +410,18 @@ int compareStores(int perClient) {
     int failed = 0;
     {
         test::ScratchDirectory scratch;
-        const auto database = scratch.path() / "stores.db";
-        addAccounts(database);
-        const auto figures = measureStore(database, 1, perClient);
-        printRow("SQLite, 1 server", figures);
-        failed += figures.failed;
+        failed += compareCommits("SQLite", perClient, [&](const std::string& name) {
+            const auto database = scratch.path() / (name + ".db");
+            addAccounts(database);
+            return database;
+        });
     }
-    std::fflush(stdout);
     PostgresCluster cluster;
-    {
-        const std::filesystem::path database = cluster.createDatabase("bench_one_server");
+    failed += compareCommits("PostgreSQL", perClient, [&](const std::string& name) {
+        const std::filesystem::path database = cluster.createDatabase("bench_one_server_" + name);
         addAccounts(database);
-        const auto figures = measureStore(database, 1, perClient);
-        printRow("PostgreSQL, 1 server", figures);
-        failed += figures.failed;
-    }
-    std::fflush(stdout);
+        return database;
+    });
     {
         const std::filesystem::path database = cluster.createDatabase("bench_three_servers");
         addAccounts(database);

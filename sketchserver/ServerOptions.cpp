@@ -6,14 +6,17 @@
 
 #include "sketchserver/Limits.h"
 #include "sketchserver/TextChecks.h"
+#include "sketchserver/openStore.h"
 
 namespace sketchserver {
 
 namespace {
 
+constexpr int kSqliteCommitWindowMicroseconds = 300;
+
 constexpr const char* kUsage =
     "usage: tenlines-server [--host H] [--port P] [--db FILE|URI] [--allow-remote] [--request-timeout S]\n"
-    "                       [--connections-per-address N]\n"
+    "                       [--connections-per-address N] [--commit-window MICROSECONDS]\n"
     "       tenlines-server [--db FILE|URI] --add-user NAME < password";
 
 }  // namespace
@@ -44,6 +47,13 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
                                       "(default: 256)")
                            ->option_text("N")
                            ->check(CLI::Range(1, 1000000));
+    auto* window = cli.add_option("--commit-window", options.commitWindowMicroseconds,
+                                  "Microseconds a write waits for others to share its transaction and its sync to "
+                                  "disk (up to 64 writes at once); each is answered once that commit is on disk. "
+                                  "0: every write in a transaction of its own (default: 300 for a SQLite file, 0 for "
+                                  "PostgreSQL, whose commits already share their flush; at most 100000)")
+                       ->option_text("MICROSECONDS")
+                       ->check(CLI::Range(0, 100000));
     cli.add_option("--add-user", options.addUser,
                    "Add an account and exit; its password is read as one line from standard input")
         ->option_text("NAME")
@@ -56,7 +66,8 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
         ->excludes(port)
         ->excludes(remote)
         ->excludes(timeout)
-        ->excludes(perAddress);
+        ->excludes(perAddress)
+        ->excludes(window);
     cli.footer(
         "Once it listens it prints \"listening on http://HOST:PORT\". SIGTERM or SIGINT stops it.\n"
         "Each request is logged on standard error as its method, path and status, never its body.\n"
@@ -88,6 +99,11 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
     }
     options.database = database;
     return -1;
+}
+
+std::chrono::microseconds ServerOptions::commitWindow() const {
+    if (commitWindowMicroseconds) return std::chrono::microseconds(*commitWindowMicroseconds);
+    return std::chrono::microseconds(isPostgresAddress(database.string()) ? 0 : kSqliteCommitWindowMicroseconds);
 }
 
 }  // namespace sketchserver

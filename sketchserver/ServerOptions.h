@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,10 @@ struct ServerOptions {
     // The deadline for each of a request's header, its body and its reply.
     int requestTimeoutSeconds = 10;
     std::size_t connectionsPerAddress = 256;
+    // How long the first of several writes waits for others to share its
+    // transaction and its sync to disk; 0: each write alone. Unset: the
+    // store's own default (commitWindow).
+    std::optional<int> commitWindowMicroseconds;
     // Set: add this account instead of serving.
     std::optional<std::string> addUser;
 
@@ -24,6 +29,10 @@ struct ServerOptions {
     // goes on, else its exit status: 0 after --help, 2 after a bad option
     // (one line and the usage on standard error).
     static int parse(int argc, char** argv, ServerOptions& options);
+
+    // The window given, else 300 µs for a SQLite file and 0 for PostgreSQL,
+    // which already shares one flush among the commits that wait together.
+    std::chrono::microseconds commitWindow() const;
 };
 
 }  // namespace sketchserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +19,9 @@ bool isPostgresAddress(const std::string& database);
 // that does not answer yet is tried again and again, the wait doubling from
 // half a second to eight, each wait said in one line on standard error,
 // until it answers or `stopping()` holds. Null, after one line on standard
-// error saying why, when it cannot be opened.
-std::unique_ptr<SketchStore> openStore(const std::string& database, const std::function<bool()>& stopping);
+// error saying why, when it cannot be opened. Writes within `commitWindow`
+// of one another share a transaction (GroupCommit).
+std::unique_ptr<SketchStore> openStore(const std::string& database, std::chrono::microseconds commitWindow,
+                                       const std::function<bool()>& stopping);
 
 }  // namespace sketchserver

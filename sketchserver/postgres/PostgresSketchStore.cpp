@@ -1,6 +1,8 @@
 #include "sketchserver/postgres/PostgresSketchStore.h"
 
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace sketchserver {
 
@@ -125,6 +127,11 @@ SketchStore::Page<Record> pageOf(const PgResult& rows, std::int64_t limit, Read 
 // How often a transaction the database asked to run again is run.
 constexpr int kTries = 5;
 
+// The writes one transaction holds at most, and the batches in their
+// transactions at once: the database commits them side by side.
+constexpr std::size_t kMaxBatchWrites = 64;
+constexpr std::size_t kBatchesAtOnce = 4;
+
 }  // namespace
 
 template <typename Work>
@@ -161,7 +168,38 @@ auto PostgresSketchStore::run(bool transaction, Work work) -> decltype(work(std:
     }
 }
 
-PostgresSketchStore::PostgresSketchStore(std::string uri) : pool_(std::move(uri)) { setUp(); }
+template <typename Work>
+auto PostgresSketchStore::write(Work work) -> decltype(work(std::declval<PgConnection&>())) {
+    using Result = decltype(work(std::declval<PgConnection&>()));
+    if constexpr (std::is_void_v<Result>) {
+        commit_.run([&](PgConnection& db) { work(db); });
+    } else {
+        std::optional<Result> result;
+        commit_.run([&](PgConnection& db) { result.emplace(work(db)); });
+        return std::move(*result);
+    }
+}
+
+PostgresSketchStore::PostgresSketchStore(std::string uri, std::chrono::microseconds commitWindow)
+    : pool_(std::move(uri)),
+      commit_(
+          {.window = commitWindow, .maxWrites = kMaxBatchWrites, .maxRunning = kBatchesAtOnce},
+          [this](const std::function<void(PgConnection&)>& body) { run(true, [&](PgConnection& db) { body(db); }); },
+          // A connection lost, or a deadlock between batches: the whole
+          // transaction is gone (and run again on a deadlock).
+          [](const std::exception_ptr& failure) {
+              try {
+                  std::rethrow_exception(failure);
+              } catch (const StoreUnavailable&) {
+                  return true;
+              } catch (const PgRetry&) {
+                  return true;
+              } catch (...) {
+                  return false;
+              }
+          }) {
+    setUp();
+}
 
 void PostgresSketchStore::setUp() {
     run(true, [](PgConnection& db) {
@@ -178,7 +216,7 @@ void PostgresSketchStore::setUp() {
 }
 
 std::optional<std::int64_t> PostgresSketchStore::addUser(const std::string& name, const std::string& passwordHash) {
-    return run(true, [&](PgConnection& db) -> std::optional<std::int64_t> {
+    return write([&](PgConnection& db) -> std::optional<std::int64_t> {
         const PgResult added = db.execute(
             "INSERT INTO users (name, password_hash) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING RETURNING id",
             {pgValue(name), pgValue(passwordHash)});
@@ -203,7 +241,7 @@ bool PostgresSketchStore::hasUser(std::int64_t id) {
 
 void PostgresSketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt,
                                      std::int64_t now, std::int64_t maxSessions) {
-    run(true, [&](PgConnection& db) {
+    write([&](PgConnection& db) {
         // The user's sessions are counted and trimmed by one server at a time.
         db.execute("SELECT 1 FROM users WHERE id = $1 FOR UPDATE", {pgValue(user)});
         db.execute("DELETE FROM sessions WHERE expires_at <= $1", {pgValue(now)});
@@ -227,7 +265,7 @@ std::optional<std::int64_t> PostgresSketchStore::sessionUser(const std::string& 
 }
 
 std::int64_t PostgresSketchStore::addSketch(std::int64_t owner, const std::string& title, bool isPublic) {
-    return run(true, [&](PgConnection& db) {
+    return write([&](PgConnection& db) {
         return db
             .execute(
                 "INSERT INTO sketches (owner_id, title, public, activity) "
@@ -240,7 +278,7 @@ std::int64_t PostgresSketchStore::addSketch(std::int64_t owner, const std::strin
 std::variant<std::int64_t, SketchStore::SketchFull> PostgresSketchStore::addLine(
     std::int64_t sketch, std::int64_t author, std::optional<std::int64_t> turn, const Line& line, std::int64_t maxLines,
     std::int64_t maxPoints) {
-    return run(true, [&](PgConnection& db) -> std::variant<std::int64_t, SketchFull> {
+    return write([&](PgConnection& db) -> std::variant<std::int64_t, SketchFull> {
         // The sketch's row is locked: its counts hold against every server.
         const PgResult counts =
             db.execute("SELECT line_count, point_count FROM sketches WHERE id = $1 FOR UPDATE", {pgValue(sketch)});
@@ -310,7 +348,7 @@ SketchStore::SketchSummary PostgresSketchStore::summary(std::int64_t sketch, std
 }
 
 std::int64_t PostgresSketchStore::startTurn(std::int64_t sketch, std::int64_t author) {
-    return run(true, [&](PgConnection& db) {
+    return write([&](PgConnection& db) {
         const std::int64_t id = db.execute("INSERT INTO turns (sketch_id, author_id) VALUES ($1, $2) RETURNING id",
                                            {pgValue(sketch), pgValue(author)})
                                     .singleInteger();
@@ -342,7 +380,7 @@ std::vector<SketchStore::Comment> PostgresSketchStore::comments(std::int64_t ske
 
 std::optional<std::int64_t> PostgresSketchStore::addComment(std::int64_t sketch, std::int64_t author,
                                                             const std::string& text, std::int64_t maxComments) {
-    return run(true, [&](PgConnection& db) -> std::optional<std::int64_t> {
+    return write([&](PgConnection& db) -> std::optional<std::int64_t> {
         // The sketch's row is locked: its bound on comments holds against every server.
         db.execute("SELECT 1 FROM sketches WHERE id = $1 FOR UPDATE", {pgValue(sketch)});
         const std::int64_t held =
@@ -356,7 +394,7 @@ std::optional<std::int64_t> PostgresSketchStore::addComment(std::int64_t sketch,
 }
 
 std::int64_t PostgresSketchStore::upvote(std::int64_t sketch, std::int64_t user) {
-    return run(true, [&](PgConnection& db) {
+    return write([&](PgConnection& db) {
         db.execute("INSERT INTO upvotes (sketch_id, user_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
                    {pgValue(sketch), pgValue(user)});
         return db.execute("SELECT COUNT(*) FROM upvotes WHERE sketch_id = $1", {pgValue(sketch)}).singleInteger();
@@ -375,7 +413,7 @@ SketchStore::Page<SketchStore::User> PostgresSketchStore::otherUsers(std::int64_
 }
 
 void PostgresSketchStore::invite(std::int64_t sketch, std::int64_t from, std::int64_t to) {
-    run(true, [&](PgConnection& db) {
+    write([&](PgConnection& db) {
         db.execute("INSERT INTO invites (sketch_id, from_id, to_id) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
                    {pgValue(sketch), pgValue(from), pgValue(to)});
     });

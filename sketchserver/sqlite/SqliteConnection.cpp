@@ -2,23 +2,32 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace sketchserver {
 
 namespace {
-constexpr int kBusyTimeoutMilliseconds = 5000;
-}
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
+sqlite3* openFile(const std::filesystem::path& file) {
+    sqlite3* database = nullptr;
     // No SQLITE_OPEN_CREATE: the file is made beforehand, with its mode.
-    const int code = sqlite3_open_v2(file.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
-        const std::string message = database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(code);
-        sqlite3_close(database_);
+        const std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+        sqlite3_close(database);
         throw std::runtime_error(message);
     }
+    return database;
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& file)
+    : database_(openFile(file)), statements_(database_) {
     sqlite3_busy_timeout(database_, kBusyTimeoutMilliseconds);
     try {
         execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
@@ -28,9 +37,21 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
     }
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close(database_); }
+SqliteConnection::~SqliteConnection() {
+    // A statement left unfinalized would keep the connection open.
+    statements_.clear();
+    sqlite3_close(database_);
+}
 
 void SqliteConnection::execute(const char* sql) {
+    // One statement (BEGIN, COMMIT, a savepoint's, which come with every
+    // write) from the cache; a script of several as it is.
+    if (std::strchr(sql, ';') == nullptr) {
+        auto statement = prepare(sql);
+        while (statement.step()) {
+        }
+        return;
+    }
     char* error = nullptr;
     if (sqlite3_exec(database_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(database_);
@@ -39,6 +60,6 @@ void SqliteConnection::execute(const char* sql) {
     }
 }
 
-SqliteStatement SqliteConnection::prepare(const char* sql) { return SqliteStatement(database_, sql); }
+SqliteStatement SqliteConnection::prepare(const char* sql) { return SqliteStatement(database_, statements_, sql); }
 
 }  // namespace sketchserver

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "sketchserver/sqlite/SqliteStatement.h"
+#include "sketchserver/sqlite/SqliteStatementCache.h"
 
 struct sqlite3;
 
@@ -19,12 +20,16 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // Runs fixed SQL (no values from outside: those go through prepare).
+    // Runs fixed SQL (no values from outside: those go through prepare), one
+    // statement or several separated by semicolons.
     void execute(const char* sql);
+    // The statement of `sql`, prepared once on this connection and kept for
+    // the next use.
     SqliteStatement prepare(const char* sql);
 
 private:
-    sqlite3* database_ = nullptr;
+    sqlite3* database_;
+    SqliteStatementCache statements_;
 };
 
 }  // namespace sketchserver

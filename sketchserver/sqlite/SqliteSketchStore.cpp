@@ -8,6 +8,9 @@ namespace sketchserver {
 
 namespace {
 
+// The writes one transaction holds at most.
+constexpr std::size_t kMaxBatchWrites = 64;
+
 // The version kSchema sets last.
 constexpr std::int64_t kSchemaVersion = 3;
 
@@ -105,7 +108,22 @@ constexpr const char* kNextActivity = "(SELECT COALESCE(MAX(activity), 0) + 1 FR
 
 }  // namespace
 
-SqliteSketchStore::SqliteSketchStore(const std::filesystem::path& file) : pool_(file) { setUp(); }
+SqliteSketchStore::SqliteSketchStore(const std::filesystem::path& file, std::chrono::microseconds commitWindow)
+    : pool_(file),
+      commit_(
+          {.window = commitWindow, .maxWrites = kMaxBatchWrites, .maxRunning = 1},
+          [this](const std::function<void(SqliteConnection&)>& body) {
+              std::lock_guard lock(writeMutex_);
+              auto connection = pool_.acquire();
+              SqliteTransaction transaction(*connection);
+              body(*connection);
+              transaction.commit();
+          },
+          // An error that ended the transaction itself (a full disk, an
+          // I/O error) ends the batch there: its ROLLBACK TO fails.
+          [](const std::exception_ptr&) { return false; }) {
+    setUp();
+}
 
 void SqliteSketchStore::setUp() {
     auto connection = pool_.acquire();
@@ -124,15 +142,15 @@ void SqliteSketchStore::setUp() {
 }
 
 std::optional<std::int64_t> SqliteSketchStore::addUser(const std::string& name, const std::string& passwordHash) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    if (connection->prepare("SELECT 1 FROM users WHERE name = ?1").bindText(1, name).step()) return std::nullopt;
-    const std::int64_t id = connection->prepare("INSERT INTO users (name, password_hash) VALUES (?1, ?2) RETURNING id")
-                                .bindText(1, name)
-                                .bindText(2, passwordHash)
-                                .singleInteger();
-    transaction.commit();
+    std::optional<std::int64_t> id;
+    commit_.run([&](SqliteConnection& connection) {
+        id = std::nullopt;
+        if (connection.prepare("SELECT 1 FROM users WHERE name = ?1").bindText(1, name).step()) return;
+        id = connection.prepare("INSERT INTO users (name, password_hash) VALUES (?1, ?2) RETURNING id")
+                 .bindText(1, name)
+                 .bindText(2, passwordHash)
+                 .singleInteger();
+    });
     return id;
 }
 
@@ -152,26 +170,24 @@ bool SqliteSketchStore::exists(const char* sql, std::int64_t id) {
 
 void SqliteSketchStore::addSession(const std::string& tokenHash, std::int64_t user, std::int64_t expiresAt,
                                    std::int64_t now, std::int64_t maxSessions) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    connection->prepare("DELETE FROM sessions WHERE expires_at <= ?1").bindInteger(1, now).step();
-    connection->prepare("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)")
-        .bindText(1, tokenHash)
-        .bindInteger(2, user)
-        .bindInteger(3, expiresAt)
-        .step();
-    // The new one and the latest others, up to the bound.
-    connection
-        ->prepare(
-            "DELETE FROM sessions WHERE user_id = ?1 AND token_hash <> ?2 AND token_hash NOT IN "
-            "(SELECT token_hash FROM sessions WHERE user_id = ?1 AND token_hash <> ?2 "
-            "ORDER BY rowid DESC LIMIT ?3)")
-        .bindInteger(1, user)
-        .bindText(2, tokenHash)
-        .bindInteger(3, maxSessions - 1)
-        .step();
-    transaction.commit();
+    commit_.run([&](SqliteConnection& connection) {
+        connection.prepare("DELETE FROM sessions WHERE expires_at <= ?1").bindInteger(1, now).step();
+        connection.prepare("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)")
+            .bindText(1, tokenHash)
+            .bindInteger(2, user)
+            .bindInteger(3, expiresAt)
+            .step();
+        // The new one and the latest others, up to the bound.
+        connection
+            .prepare(
+                "DELETE FROM sessions WHERE user_id = ?1 AND token_hash <> ?2 AND token_hash NOT IN "
+                "(SELECT token_hash FROM sessions WHERE user_id = ?1 AND token_hash <> ?2 "
+                "ORDER BY rowid DESC LIMIT ?3)")
+            .bindInteger(1, user)
+            .bindText(2, tokenHash)
+            .bindInteger(3, maxSessions - 1)
+            .step();
+    });
 }
 
 std::optional<std::int64_t> SqliteSketchStore::sessionUser(const std::string& tokenHash, std::int64_t now) {
@@ -182,18 +198,17 @@ std::optional<std::int64_t> SqliteSketchStore::sessionUser(const std::string& to
 }
 
 std::int64_t SqliteSketchStore::addSketch(std::int64_t owner, const std::string& title, bool isPublic) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    const std::string insert =
-        std::string("INSERT INTO sketches (owner_id, title, public, activity) VALUES (?1, ?2, ?3, ") + kNextActivity +
-        ") RETURNING id";
-    const std::int64_t id = connection->prepare(insert.c_str())
-                                .bindInteger(1, owner)
-                                .bindText(2, title)
-                                .bindInteger(3, isPublic ? 1 : 0)
-                                .singleInteger();
-    transaction.commit();
+    std::int64_t id = 0;
+    commit_.run([&](SqliteConnection& connection) {
+        const std::string insert =
+            std::string("INSERT INTO sketches (owner_id, title, public, activity) VALUES (?1, ?2, ?3, ") +
+            kNextActivity + ") RETURNING id";
+        id = connection.prepare(insert.c_str())
+                 .bindInteger(1, owner)
+                 .bindText(2, title)
+                 .bindInteger(3, isPublic ? 1 : 0)
+                 .singleInteger();
+    });
     return id;
 }
 
@@ -201,33 +216,39 @@ std::variant<std::int64_t, SketchStore::SketchFull> SqliteSketchStore::addLine(s
                                                                                std::optional<std::int64_t> turn,
                                                                                const Line& line, std::int64_t maxLines,
                                                                                std::int64_t maxPoints) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    auto counts = connection->prepare("SELECT line_count, point_count FROM sketches WHERE id = ?1");
-    if (!counts.bindInteger(1, sketch).step()) throw std::runtime_error("no such sketch");
-    if (counts.integer(0) + 1 > maxLines) return SketchFull::Lines;
-    if (counts.integer(1) + line.pointCount > maxPoints) return SketchFull::Points;
-    auto insert = connection->prepare(
-        "INSERT INTO lines (sketch_id, author_id, color, width, points, turn_id) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING id");
-    insert.bindInteger(1, sketch)
-        .bindInteger(2, author)
-        .bindText(3, line.color)
-        .bindReal(4, line.width)
-        .bindText(5, line.points);
-    if (turn) insert.bindInteger(6, *turn);
-    const std::int64_t id = insert.singleInteger();
-    connection->prepare("UPDATE sketches SET line_count = line_count + 1, point_count = point_count + ?2 WHERE id = ?1")
-        .bindInteger(1, sketch)
-        .bindInteger(2, line.pointCount)
-        .step();
-    connection->prepare("INSERT OR IGNORE INTO artists (sketch_id, user_id) VALUES (?1, ?2)")
-        .bindInteger(1, sketch)
-        .bindInteger(2, author)
-        .step();
-    transaction.commit();
-    return id;
+    std::variant<std::int64_t, SketchFull> added;
+    commit_.run([&](SqliteConnection& connection) {
+        auto counts = connection.prepare("SELECT line_count, point_count FROM sketches WHERE id = ?1");
+        if (!counts.bindInteger(1, sketch).step()) throw std::runtime_error("no such sketch");
+        if (counts.integer(0) + 1 > maxLines) {
+            added = SketchFull::Lines;
+            return;
+        }
+        if (counts.integer(1) + line.pointCount > maxPoints) {
+            added = SketchFull::Points;
+            return;
+        }
+        auto insert = connection.prepare(
+            "INSERT INTO lines (sketch_id, author_id, color, width, points, turn_id) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING id");
+        insert.bindInteger(1, sketch)
+            .bindInteger(2, author)
+            .bindText(3, line.color)
+            .bindReal(4, line.width)
+            .bindText(5, line.points);
+        if (turn) insert.bindInteger(6, *turn);
+        added = insert.singleInteger();
+        connection
+            .prepare("UPDATE sketches SET line_count = line_count + 1, point_count = point_count + ?2 WHERE id = ?1")
+            .bindInteger(1, sketch)
+            .bindInteger(2, line.pointCount)
+            .step();
+        connection.prepare("INSERT OR IGNORE INTO artists (sketch_id, user_id) VALUES (?1, ?2)")
+            .bindInteger(1, sketch)
+            .bindInteger(2, author)
+            .step();
+    });
+    return added;
 }
 
 std::optional<bool> SqliteSketchStore::maySee(std::int64_t sketch, std::optional<std::int64_t> user) {
@@ -315,16 +336,15 @@ SketchStore::SketchSummary SqliteSketchStore::summary(std::int64_t sketch, std::
 }
 
 std::int64_t SqliteSketchStore::startTurn(std::int64_t sketch, std::int64_t author) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    const std::int64_t id = connection->prepare("INSERT INTO turns (sketch_id, author_id) VALUES (?1, ?2) RETURNING id")
-                                .bindInteger(1, sketch)
-                                .bindInteger(2, author)
-                                .singleInteger();
-    const std::string update = std::string("UPDATE sketches SET activity = ") + kNextActivity + " WHERE id = ?1";
-    connection->prepare(update.c_str()).bindInteger(1, sketch).step();
-    transaction.commit();
+    std::int64_t id = 0;
+    commit_.run([&](SqliteConnection& connection) {
+        id = connection.prepare("INSERT INTO turns (sketch_id, author_id) VALUES (?1, ?2) RETURNING id")
+                 .bindInteger(1, sketch)
+                 .bindInteger(2, author)
+                 .singleInteger();
+        const std::string update = std::string("UPDATE sketches SET activity = ") + kNextActivity + " WHERE id = ?1";
+        connection.prepare(update.c_str()).bindInteger(1, sketch).step();
+    });
     return id;
 }
 
@@ -350,34 +370,33 @@ std::vector<SketchStore::Comment> SqliteSketchStore::comments(std::int64_t sketc
 
 std::optional<std::int64_t> SqliteSketchStore::addComment(std::int64_t sketch, std::int64_t author,
                                                           const std::string& text, std::int64_t maxComments) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    const std::int64_t held = connection->prepare("SELECT COUNT(*) FROM comments WHERE sketch_id = ?1")
-                                  .bindInteger(1, sketch)
-                                  .singleInteger();
-    if (held >= maxComments) return std::nullopt;
-    const std::int64_t id =
-        connection->prepare("INSERT INTO comments (sketch_id, author_id, text) VALUES (?1, ?2, ?3) RETURNING id")
-            .bindInteger(1, sketch)
-            .bindInteger(2, author)
-            .bindText(3, text)
-            .singleInteger();
-    transaction.commit();
+    std::optional<std::int64_t> id;
+    commit_.run([&](SqliteConnection& connection) {
+        id = std::nullopt;
+        const std::int64_t held = connection.prepare("SELECT COUNT(*) FROM comments WHERE sketch_id = ?1")
+                                      .bindInteger(1, sketch)
+                                      .singleInteger();
+        if (held >= maxComments) return;
+        id = connection.prepare("INSERT INTO comments (sketch_id, author_id, text) VALUES (?1, ?2, ?3) RETURNING id")
+                 .bindInteger(1, sketch)
+                 .bindInteger(2, author)
+                 .bindText(3, text)
+                 .singleInteger();
+    });
     return id;
 }
 
 std::int64_t SqliteSketchStore::upvote(std::int64_t sketch, std::int64_t user) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    connection->prepare("INSERT OR IGNORE INTO upvotes (sketch_id, user_id) VALUES (?1, ?2)")
-        .bindInteger(1, sketch)
-        .bindInteger(2, user)
-        .step();
-    const std::int64_t count =
-        connection->prepare("SELECT COUNT(*) FROM upvotes WHERE sketch_id = ?1").bindInteger(1, sketch).singleInteger();
-    transaction.commit();
+    std::int64_t count = 0;
+    commit_.run([&](SqliteConnection& connection) {
+        connection.prepare("INSERT OR IGNORE INTO upvotes (sketch_id, user_id) VALUES (?1, ?2)")
+            .bindInteger(1, sketch)
+            .bindInteger(2, user)
+            .step();
+        count = connection.prepare("SELECT COUNT(*) FROM upvotes WHERE sketch_id = ?1")
+                    .bindInteger(1, sketch)
+                    .singleInteger();
+    });
     return count;
 }
 
@@ -390,15 +409,13 @@ SketchStore::Page<SketchStore::User> SqliteSketchStore::otherUsers(std::int64_t 
 }
 
 void SqliteSketchStore::invite(std::int64_t sketch, std::int64_t from, std::int64_t to) {
-    std::lock_guard lock(writeMutex_);
-    auto connection = pool_.acquire();
-    SqliteTransaction transaction(*connection);
-    connection->prepare("INSERT OR IGNORE INTO invites (sketch_id, from_id, to_id) VALUES (?1, ?2, ?3)")
-        .bindInteger(1, sketch)
-        .bindInteger(2, from)
-        .bindInteger(3, to)
-        .step();
-    transaction.commit();
+    commit_.run([&](SqliteConnection& connection) {
+        connection.prepare("INSERT OR IGNORE INTO invites (sketch_id, from_id, to_id) VALUES (?1, ?2, ?3)")
+            .bindInteger(1, sketch)
+            .bindInteger(2, from)
+            .bindInteger(3, to)
+            .step();
+    });
 }
 
 std::vector<SketchStore::Invitation> SqliteSketchStore::invitations(std::int64_t user, std::int64_t limit) {

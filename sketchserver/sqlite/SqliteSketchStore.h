@@ -1,22 +1,27 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 
 #include "sketchserver/sqlite/SqliteConnectionPool.h"
+#include "sketchserver/store/GroupCommit.h"
 #include "sketchserver/store/SketchStore.h"
 
 namespace sketchserver {
 
 // The store in one SQLite database file (WAL mode). Writes run one at a time
-// in this process, each in its own transaction; readers never wait for them.
-// Only one process may serve from a file.
+// in this process; those that come within `commitWindow` of one another
+// share a transaction and its sync (GroupCommit), a window of zero gives
+// each its own. Readers never wait for them. Only one process may serve
+// from a file.
 class SqliteSketchStore : public SketchStore {
 public:
     // Opens the database in `file` (which must exist; see DatabaseFile) and
     // sets up its tables when they are not there yet, or brings those of an
     // earlier version up to date.
-    explicit SqliteSketchStore(const std::filesystem::path& file);
+    explicit SqliteSketchStore(const std::filesystem::path& file,
+                               std::chrono::microseconds commitWindow = std::chrono::microseconds(0));
 
     std::optional<std::int64_t> addUser(const std::string& name, const std::string& passwordHash) override;
     std::optional<Account> findUser(const std::string& name) override;
@@ -51,6 +56,7 @@ private:
 
     SqliteConnectionPool pool_;
     std::mutex writeMutex_;
+    GroupCommit<SqliteConnection> commit_;
 };
 
 }  // namespace sketchserver

@@ -4,13 +4,14 @@
 
 #include <stdexcept>
 
+#include "sketchserver/sqlite/SqliteStatementCache.h"
+
 namespace sketchserver {
 
-SqliteStatement::SqliteStatement(sqlite3* database, const char* sql) : database_(database) {
-    check(sqlite3_prepare_v2(database_, sql, -1, &statement_, nullptr));
-}
+SqliteStatement::SqliteStatement(sqlite3* database, SqliteStatementCache& cache, const char* sql)
+    : database_(database), cache_(cache), statement_(cache.take(sql)) {}
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::~SqliteStatement() { cache_.giveBack(statement_); }
 
 SqliteStatement& SqliteStatement::bindInteger(int index, std::int64_t value) {
     check(sqlite3_bind_int64(statement_, index, value));

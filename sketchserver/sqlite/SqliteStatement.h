@@ -10,11 +10,15 @@ struct sqlite3_stmt;
 
 namespace sketchserver {
 
-// One prepared SQL statement; values go in through bindings only. Errors
-// throw std::runtime_error with SQLite's message.
+class SqliteStatementCache;
+
+// One use of a prepared SQL statement, taken from its connection's cache and
+// given back (reset, its bindings cleared) when this goes; values go in
+// through bindings only. Errors throw std::runtime_error with SQLite's
+// message.
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* database, const char* sql);
+    SqliteStatement(sqlite3* database, SqliteStatementCache& cache, const char* sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -43,7 +47,8 @@ private:
     void check(int code) const;
 
     sqlite3* database_;
-    sqlite3_stmt* statement_ = nullptr;
+    SqliteStatementCache& cache_;
+    sqlite3_stmt* statement_;
 };
 
 }  // namespace sketchserver

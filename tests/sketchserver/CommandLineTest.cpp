@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "sketchserver/FormClient.h"
+#include "sketchserver/ServerOptions.h"
 #include "sketchserver/TestDatabase.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
@@ -15,6 +16,8 @@
 
 namespace test {
 namespace {
+
+using sketchserver::ServerOptions;
 
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -88,6 +91,8 @@ TEST(CommandLine, BadOptionsExit2WithAnErrorAndTheUsage) {
         {"--request-timeout", "0"}, {"--request-timeout", "3601"}, {"--request-timeout", "1.5"},
         {"--connections-per-address", "0"}, {"--connections-per-address", "many"},
         {"--add-user", "ada", "--request-timeout", "5"},
+        {"--commit-window", "-1"}, {"--commit-window", "100001"}, {"--commit-window", "0.5"},
+        {"--commit-window", "soon"}, {"--commit-window"},
     };
     ScratchDirectory scratch;
     for (const auto& arguments : cases) {
@@ -111,10 +116,41 @@ TEST(CommandLine, HelpTellsTheOptionsAndTheTrustRule) {
     const auto ended = runServer({"--help"});
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.err, "");
-    for (const char* text : {"--host", "--port", "--db", "--allow-remote", "--add-user", "--request-timeout",
-                             "--connections-per-address", "127.0.0.0/8", "user_id", "session cookie", "TLS", "trust",
-                             "$XDG_DATA_HOME/tenlines/sketches.db", "argon2id"})
+    for (const char* text :
+         {"--host", "--port", "--db", "--allow-remote", "--add-user", "--request-timeout", "--connections-per-address",
+          "--commit-window", "default: 300 for a SQLite file, 0 for PostgreSQL", "127.0.0.0/8", "user_id",
+          "session cookie", "TLS", "trust", "$XDG_DATA_HOME/tenlines/sketches.db", "argon2id"})
         EXPECT_NE(ended.out.find(text), std::string::npos) << text;
+}
+
+TEST(CommandLine, TheCommitWindowDefaultsByStoreAndAGivenOneHolds) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::chrono::microseconds window;
+    };
+    const Case cases[] = {
+        {{}, std::chrono::microseconds(300)},
+        {{"--db", "x.db"}, std::chrono::microseconds(300)},
+        {{"--db", "postgresql://ada@localhost:5432/sketches"}, std::chrono::microseconds(0)},
+        {{"--db", "postgres://ada@localhost/sketches"}, std::chrono::microseconds(0)},
+        {{"--db", "x.db", "--commit-window", "0"}, std::chrono::microseconds(0)},
+        {{"--db", "x.db", "--commit-window", "2000"}, std::chrono::microseconds(2000)},
+        {{"--db", "postgresql://ada@localhost/sketches", "--commit-window", "300"}, std::chrono::microseconds(300)},
+        {{"--commit-window", "0", "--db", "postgres://ada@localhost/sketches"}, std::chrono::microseconds(0)},
+        {{"--commit-window", "100000", "--db", "postgres://ada@localhost/sketches"}, std::chrono::microseconds(100000)},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"tenlines-server"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::string trace;
+        for (const auto& word : words) trace += word + " ";
+        SCOPED_TRACE(trace);
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        ServerOptions options;
+        ASSERT_EQ(ServerOptions::parse(static_cast<int>(argv.size()), argv.data(), options), -1);
+        EXPECT_EQ(options.commitWindow(), c.window);
+    }
 }
 
 TEST(CommandLine, ADatabaseItCannotOpenExits1WithOneLine) {
