@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/lists/ScrollView.h"
+#include "platform/views/Animator.h"
 #include "platform/views/NavigationItem.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Toolbar.h"
@@ -223,7 +224,7 @@ void NavigationController::showTopViewController(const std::shared_ptr<ViewContr
     const unsigned count = ++transitionCount_;
     std::weak_ptr<NavigationController> weakSelf = sharedAs<NavigationController>();
     toView->setFrame(toFrame.offsetBy(push ? width : -width * kUnderlapShare, 0));
-    View::animateWithDuration(
+    Animator::shared().animate(
         kTransitionDuration,
         [&] {
             toView->setFrame(toFrame);
@@ -232,7 +233,8 @@ void NavigationController::showTopViewController(const std::shared_ptr<ViewContr
         [weakSelf, count](bool) {
             auto self = weakSelf.lock();
             if (self && self->transitionCount_ == count) self->finishTransition();
-        });
+        },
+        slidesOnDevicePixels_);
 }
 
 void NavigationController::finishTransition() {

@@ -54,6 +54,14 @@ public:
     // Returns the screens taken off, bottom to top.
     std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
 
+    // Whether a push or a pop slides the screens on whole device pixels:
+    // their origins are rounded to the pixel grid in every frame, so the
+    // screen copies their kept pixels rather than drawing them (KeptLayer).
+    // Off by default: the screens then slide by fractions of a pixel, each
+    // frame drawn, as they always did.
+    bool slidesOnDevicePixels() const { return slidesOnDevicePixels_; }
+    void setSlidesOnDevicePixels(bool onPixels) { slidesOnDevicePixels_ = onPixels; }
+
     // The bars (loading the view first).
     std::shared_ptr<NavigationBar> navigationBar();
     std::shared_ptr<Toolbar> toolbar();
@@ -107,6 +115,7 @@ private:
     double toolbarBottomInset_ = 0;
     std::optional<Transition> transition_;
     unsigned transitionCount_ = 0;
+    bool slidesOnDevicePixels_ = false;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/views/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime/MainQueue.h"
 #include "platform/runtime/RunLoop.h"
@@ -12,6 +13,11 @@ namespace ui {
 namespace {
 double easeInOut(double t) { return t * t * (3 - 2 * t); }
 double mix(double a, double b, double t) { return a + (b - a) * t; }
+// `p` (screen points) rounded to the device pixel grid of the screen.
+Point onDevicePixel(Point p) {
+    const double scale = Screen::mainScreen().scale();
+    return {std::round(p.x * scale) / scale, std::round(p.y * scale) / scale};
+}
 }  // namespace
 
 // The screen moves the animations on each turn of the run loop, so it is
@@ -24,11 +30,11 @@ Animator& Animator::shared() {
 }
 
 void Animator::animate(double duration, const std::function<void()>& animations,
-                       std::function<void(bool)> completion) {
+                       std::function<void(bool)> completion, bool framesOnDevicePixels) {
     auto group = std::make_shared<Group>();
     group->completion = std::move(completion);
     // Blocks nest; a block of no duration changes its views at once.
-    transactions_.push_back({duration, group});
+    transactions_.push_back({duration, group, framesOnDevicePixels});
     if (animations) animations();
     transactions_.pop_back();
     if (group->running == 0 && group->completion) {
@@ -72,7 +78,8 @@ void Animator::record(View& view, const Start& from) {
     Animation* animation = animationFor(view);
     if (!animation) {
         animations_.push_back({std::static_pointer_cast<View>(view.shared_from_this()), Start{},
-                               RunLoop::shared().now(), transaction.duration, transaction.group});
+                               RunLoop::shared().now(), transaction.duration, transaction.group,
+                               transaction.onDevicePixels});
         ++transaction.group->running;
         animation = &animations_.back();
     } else if (animation->group != transaction.group) {
@@ -81,6 +88,7 @@ void Animator::record(View& view, const Start& from) {
         animation->start = RunLoop::shared().now();
         animation->duration = transaction.duration;
         animation->group = transaction.group;
+        animation->onDevicePixels = transaction.onDevicePixels;
         ++transaction.group->running;
         if (from.frame) animation->from.frame = from.frame;
         if (from.alpha) animation->from.alpha = from.alpha;
@@ -122,6 +130,7 @@ void Animator::tick(double now) {
             Rect a = *animation.from.frame, b = view->frame();
             frame = Rect(mix(a.minX(), b.minX(), e), mix(a.minY(), b.minY(), e), mix(a.width(), b.width(), e),
                          mix(a.height(), b.height(), e));
+            if (animation.onDevicePixels) frame = Rect(onDevicePixel(frame->origin), frame->size);
         }
         if (animation.from.alpha) alpha = mix(*animation.from.alpha, view->alpha(), e);
         if (animation.from.boundsOrigin) {

@@ -19,7 +19,12 @@ class Animator {
 public:
     static Animator& shared();
 
-    void animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion);
+    // `framesOnDevicePixels`: the frames the block moves are shown with their
+    // origins rounded to the screen's device pixel grid (screen points times
+    // the scale), so what moves lands on whole pixels in every frame and the
+    // screen may copy its kept pixels (KeptLayer) instead of drawing it.
+    void animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion,
+                 bool framesOnDevicePixels = false);
     // Called by View's setters with the value that was on screen before.
     void viewFrameChanged(View& view, const Rect& oldPresentation);
     void viewAlphaChanged(View& view, double oldPresentation);
@@ -51,6 +56,7 @@ private:
         double start = 0;
         double duration = 0;
         std::shared_ptr<Group> group;
+        bool onDevicePixels = false;
     };
     Animation* animationFor(View& view);
     void record(View& view, const Start& from);
@@ -60,6 +66,7 @@ private:
     struct Transaction {
         double duration;
         std::shared_ptr<Group> group;
+        bool onDevicePixels;
     };
     std::vector<Transaction> transactions_;
     std::vector<Animation> animations_;

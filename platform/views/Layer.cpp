@@ -17,6 +17,8 @@ void Layer::setMasksToBounds(bool masks) {
     // painted before and what it paints after.
     owner_.damageVisualExtent();
     masksToBounds_ = masks;
+    // What the owner's tree paints changes with it.
+    kept_.contentChanged();
     owner_.damageVisualExtent();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/views/KeptLayer.h"
 
 namespace ui {
 
@@ -29,12 +30,17 @@ public:
     // space (its bounds), at full opacity of the owner.
     void renderInContext(GraphicsContext& context) const;
 
+    // Toolkit use: the owner's tree's pixels as the screen keeps them while
+    // the owner moves or what lies over it changes.
+    KeptLayer& kept() const { return kept_; }
+
 private:
     View& owner_;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
     Color borderColor_ = Color::blackColor();
     bool masksToBounds_ = false;
+    mutable KeptLayer kept_;
 };
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/views/Animator.h"
 #include "platform/views/ContentScrollMove.h"
+#include "platform/views/KeptLayer.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/OpaqueCover.h"
 #include "platform/views/Window.h"
@@ -114,8 +115,10 @@ long Screen::displayIfNeeded() {
         for (auto& r : window->takeDamage()) damage[i].push_back(r.offsetBy(frame.minX(), frame.minY()));
         for (auto& scroll : window->takeContentScrolls()) scrolls.emplace_back(i, std::move(scroll));
     }
-    if (!surface_ || (scrolls.empty() && std::all_of(damage.begin(), damage.end(), [](auto& d) { return d.empty(); })))
+    if (!surface_ || (scrolls.empty() && std::all_of(damage.begin(), damage.end(), [](auto& d) { return d.empty(); }))) {
+        dropKeptLayersAtRest();
         return 0;
+    }
     const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
     struct PlannedMove {
         ContentScrollMove move;
@@ -153,9 +156,48 @@ long Screen::displayIfNeeded() {
         planned.move.moveIn(surface_);
         noteRepainted(planned.move.destination());
     }
-    const long pixels = paintRegion(region);
+    if (Animator::shared().isAnimating())
+        for (const auto& window : windows_)
+            if (!window->isHidden()) wantKeptLayersIn(*window, *window, region);
+    long pixels = 0;
+    {
+        KeptLayer::Compositing compositing;
+        pixels = paintRegion(region);
+    }
     cairo_region_destroy(region);
+    KeptLayer::frameShown();
+    dropKeptLayersAtRest();
     return pixels;
+}
+
+void Screen::wantKeptLayersIn(const View& view, const Window& window, const cairo_region_t* region) {
+    for (const auto& subview : view.subviews()) {
+        if (subview->isHidden() || subview->presentationAlpha() <= 0) continue;
+        KeptLayer& kept = subview->layer().kept();
+        if (subview->viewController() && KeptLayer::canKeep(*subview) && !kept.changesEveryFrame()) {
+            // Drawn whole this frame anyway, it is drawn into its layer.
+            const Rect shown = subview->convertRectToWindowAsShown(subview->shownBounds())
+                                   .offsetBy(window.frame().minX(), window.frame().minY());
+            const cairo_rectangle_int_t pixels = pixelBox(shown);
+            if (kept.isKept() ||
+                (pixels.width > 0 && cairo_region_contains_rectangle(region, &pixels) == CAIRO_REGION_OVERLAP_IN)) {
+                if (!kept.isKept()) kept.want();
+                const auto weak = std::weak_ptr<const View>(std::static_pointer_cast<const View>(subview));
+                if (std::none_of(keptViews_.begin(), keptViews_.end(),
+                                 [&](const auto& v) { return !v.owner_before(weak) && !weak.owner_before(v); }))
+                    keptViews_.push_back(weak);
+                continue;
+            }
+        }
+        wantKeptLayersIn(*subview, window, region);
+    }
+}
+
+void Screen::dropKeptLayersAtRest() {
+    if (Animator::shared().isAnimating()) return;
+    for (const auto& weak : keptViews_)
+        if (auto view = weak.lock()) view->layer().kept().drop();
+    keptViews_.clear();
 }
 
 void Screen::displayAll() {
@@ -169,6 +211,15 @@ void Screen::displayAll() {
     cairo_region_t* all = pixelRegion({bounds()});
     paintRegion(all);
     cairo_region_destroy(all);
+}
+
+cairo_rectangle_int_t Screen::pixelBox(const Rect& r) const {
+    const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
+    const int x0 = std::max(0, static_cast<int>(std::floor(r.minX() * scale_)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(r.minY() * scale_)));
+    const int x1 = std::min(width, static_cast<int>(std::ceil(r.maxX() * scale_)));
+    const int y1 = std::min(height, static_cast<int>(std::ceil(r.maxY() * scale_)));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 cairo_region_t* Screen::pixelRegion(const std::vector<Rect>& rects) const {

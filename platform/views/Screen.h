@@ -8,10 +8,12 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_region cairo_region_t;
+typedef struct _cairo_rectangle_int cairo_rectangle_int_t;
 
 namespace ui {
 
 class Image;
+class View;
 class Window;
 struct PixelBox;
 
@@ -56,13 +58,16 @@ public:
 
     // Repaints what the windows marked as damaged; the pixels of views that
     // scrolled are moved where that is exact, and only what came into view
-    // (and what lies above them) is painted. Returns the number of pixels
-    // painted (0 when nothing was damaged); moved pixels do not count.
+    // (and what lies above them) is painted. While something animates, a
+    // screen (a controller's root view) repainted whole whose content does
+    // not change is kept in a layer (KeptLayer) and copied in the frames
+    // after, where that is exact. Returns the number of pixels painted (0
+    // when nothing was damaged); moved pixels do not count, copied ones do.
     long displayIfNeeded();
     // Frame handler: ticks the animator to `now`, then displayIfNeeded.
     long displayFrame(double now) override;
     bool isAnimating() const override;
-    // Repaints everything.
+    // Repaints everything, every view drawn as usual (no kept layer).
     void displayAll();
     // The device pixels repainted or moved since the last call, as
     // rectangles that do not overlap (x, y, width, height in pixels); none
@@ -82,9 +87,17 @@ private:
     Screen();
     // The device pixels `rects` (screen points) touch, within the backing store.
     cairo_region_t* pixelRegion(const std::vector<Rect>& rects) const;
+    // The device pixels `rect` (screen points) touches, within the backing
+    // store (empty when none).
+    cairo_rectangle_int_t pixelBox(const Rect& rect) const;
     // Paints the windows over `region` (device pixels), one rectangle at a
     // time. Returns the number of pixels painted.
     long paintRegion(const cairo_region_t* region);
+    // Asks for kept layers of the screens under `view` (a view of `window`)
+    // that `region` (device pixels) holds whole on screen.
+    void wantKeptLayersIn(const View& view, const Window& window, const cairo_region_t* region);
+    // Once nothing animates, the kept layers are dropped.
+    void dropKeptLayersAtRest();
     // Adds `box` to the pixels repainted since takeRepaintedPixels.
     void noteRepainted(const PixelBox& box);
     // Windows that covered `old` (the bounds before a change) cover the
@@ -96,6 +109,8 @@ private:
     cairo_surface_t* surface_ = nullptr;
     std::vector<std::shared_ptr<Window>> windows_;
     cairo_region_t* repainted_;
+    // The views asked for kept layers since the animations began.
+    std::vector<std::weak_ptr<const View>> keptViews_;
 };
 
 }  // namespace ui

@@ -169,6 +169,7 @@ void View::setTintColor(const std::optional<Color>& color) {
 }
 
 void View::tintColorDidChangeRecursive() {
+    layer_.kept().contentChanged();
     tintColorDidChange();
     for (auto& subview : subviews_) subview->tintColorDidChangeRecursive();
 }
@@ -227,6 +228,8 @@ void View::setWindowRecursive() {
     // As on the phone, a first responder taken out of its window gives up
     // the keyboard: a field on a screen that went away ends its editing.
     if (isFirstResponder() && !window()) resignFirstResponder();
+    // Its content may have changed while it was out of the window unheard.
+    layer_.kept().drop();
     didMoveToWindow();
     for (auto& subview : subviews_) subview->setWindowRecursive();
 }
@@ -280,6 +283,7 @@ std::shared_ptr<View> View::hitTest(Point point, const Event* event) {
 void View::setNeedsDisplay() { setNeedsDisplayInRect(bounds_); }
 
 void View::setNeedsDisplayInRect(const Rect& rect) {
+    contentChanged();
     Window* root = window();
     if (!root) return;
     addDamageInRect(drawsInTiles_ ? roundedOutToTiles(rect, *root) : rect, *root);
@@ -348,7 +352,14 @@ Rect View::paintedExtent() const {
     return extent;
 }
 
+void View::contentChanged() {
+    for (View* v = this; v; v = v->superview_) v->layer_.kept().contentChanged();
+}
+
 void View::damageVisualExtent() {
+    // The superview's tree paints this view's change; this view's own
+    // content stays as it is.
+    if (superview_) superview_->contentChanged();
     if (!superview_) {
         if (Window* root = window()) root->addDamage(root->bounds());
         return;
@@ -363,6 +374,8 @@ void View::drawRect(GraphicsContext&, const Rect&) {}
 void View::paint(GraphicsContext& context) const {
     double alpha = presentationAlpha();
     if (hidden_ || alpha <= 0) return;
+    // A kept layer stands for the whole tree where that is exact.
+    if (layer_.kept().paint(*this, context)) return;
     Rect f = presentationFrame();
     context.saveGState();
     context.translateCTM(f.minX(), f.minY());
@@ -486,6 +499,7 @@ bool View::scrollsByMovingContent() const {
 
 void View::shownBoundsOriginChanged(Point originBefore) {
     if (presentationBoundsOrigin() == originBefore) return;
+    contentChanged();
     if (Window* root = window()) root->addContentScroll(*this, originBefore);
 }
 

@@ -228,6 +228,9 @@ private:
     friend class Layer;
     // Damages what this view's tree paints now, in its superview.
     void damageVisualExtent();
+    // What this view's tree paints changed, and so did what the trees of its
+    // superviews paint: their kept layers are dropped.
+    void contentChanged();
     // For a view that scrolls by moving its content: the bounds origin on
     // show may have changed from `originBefore` (own space), and nothing else
     // on show did. The window hears of a scroll instead of being damaged.
