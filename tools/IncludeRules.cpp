@@ -101,8 +101,8 @@ std::vector<std::string> IncludeRules::violations() const {
                     allowance.files.count(included))
                     continue;
                 found.push_back({file, number,
-                                 file + ":" + std::to_string(number) + ": includes " + included + ", which " +
-                                     room + "/" + kRulesFile + " does not allow"});
+                                 file + ":" + std::to_string(number) + ": includes " + included + ", which " + room +
+                                     "/" + kRulesFile + " does not allow"});
             }
         }
     }

@@ -54,11 +54,12 @@ public:
     // Returns the screens taken off, bottom to top.
     std::vector<std::shared_ptr<ViewController>> popToRootViewControllerAnimated(bool animated);
 
-    // Whether a push or a pop slides the screens on whole device pixels:
-    // their origins are rounded to the pixel grid in every frame, so the
-    // screen copies their kept pixels rather than drawing them (KeptLayer).
-    // Off by default: the screens then slide by fractions of a pixel, each
-    // frame drawn, as they always did.
+    // Whether a push or a pop slides the screens on whole device pixels
+    // (on by default): their origins are rounded to the pixel grid in every
+    // frame, so the screen copies their kept pixels rather than drawing them
+    // again (KeptLayer), and a frame costs the same however much they hold.
+    // Off, the screens slide by fractions of a pixel and each frame draws
+    // them.
     bool slidesOnDevicePixels() const { return slidesOnDevicePixels_; }
     void setSlidesOnDevicePixels(bool onPixels) { slidesOnDevicePixels_ = onPixels; }
 
@@ -115,7 +116,7 @@ private:
     double toolbarBottomInset_ = 0;
     std::optional<Transition> transition_;
     unsigned transitionCount_ = 0;
-    bool slidesOnDevicePixels_ = false;
+    bool slidesOnDevicePixels_ = true;
 };
 
 }  // namespace ui

@@ -42,11 +42,17 @@ TEST_F(IncludeRulesTest, IncludesTheRulesAllowPassAndEachOtherIsOneLine) {
          "#include \"mid/Middle.h\"\n#include \"low/Base.h\"\n#include \"top/Shared.h\"\n"
          "#include \"loose/Helper.h\"\n#include <vector>\n#include \"gtest/gtest.h\"\n",
          {}},
-        {"a room's other file upward", "mid/Other.cpp", "#include \"low/Base.h\"\n#include \"top/Top.h\"\n",
+        {"a room's other file upward",
+         "mid/Other.cpp",
+         "#include \"low/Base.h\"\n#include \"top/Top.h\"\n",
          {"mid/Other.cpp:2: includes top/Top.h, which mid/DEPS does not allow"}},
-        {"the lowest room upward, spaced and indented", "low/Low.cpp", "\n  #  include   \"mid/Middle.h\"\n",
+        {"the lowest room upward, spaced and indented",
+         "low/Low.cpp",
+         "\n  #  include   \"mid/Middle.h\"\n",
          {"low/Low.cpp:2: includes mid/Middle.h, which low/DEPS does not allow"}},
-        {"a header upward", "low/Low.h", "#pragma once\n#include \"top/Shared.h\"\n",
+        {"a header upward",
+         "low/Low.h",
+         "#pragma once\n#include \"top/Shared.h\"\n",
          {"low/Low.h:2: includes top/Shared.h, which low/DEPS does not allow"}},
     };
     for (const auto& c : cases) {
