@@ -153,10 +153,15 @@ void slideBench(benchmark::State& state, bool onDevicePixels) {
     state.counters["framesPerSlide"] = static_cast<double>(frames) / 2 / static_cast<double>(state.iterations());
 }
 
-void BM_SlideFrame(benchmark::State& state) { slideBench(state, false); }
+void BM_SlideFrameByPixelFractions(benchmark::State& state) { slideBench(state, false); }
 void BM_SlideFrameOnDevicePixels(benchmark::State& state) { slideBench(state, true); }
 
-BENCHMARK(BM_SlideFrame)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlideFrameByPixelFractions)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideFrameOnDevicePixels)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
