@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/LineRenderer.h"
+#include "bench/PlainCairo.h"
 #include "drawing/WhiteboardView.h"
 #include "model/Line.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -62,26 +62,12 @@ public:
         return {150 + 40 * std::cos(step * 0.05), 300 + 40 * std::sin(step * 0.05)};
     }
 
-    // Milliseconds plain Cairo takes to stroke every line now on the canvas
-    // (the one in progress included), each whole, onto a white picture of
-    // the canvas's size, and to take the picture: the reference the canvas benches report
-    // against. The fastest of a few runs.
+    // plainCairoMilliseconds of every line now on the canvas, the one in
+    // progress included, at the canvas's size and scale.
     double plainCairoMilliseconds() const {
         std::vector<std::shared_ptr<Line>> lines = canvas_->lines();
         if (canvas_->currentLine()) lines.push_back(canvas_->currentLine());
-        double fastest = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            ui::GraphicsBeginImageContextWithOptions(kScreenSize, true, kScale);
-            ui::GraphicsContext& context = *ui::GraphicsGetCurrentContext();
-            context.setFillColor(ui::Color::whiteColor());
-            context.fillRect({{0, 0}, kScreenSize});
-            for (const auto& line : lines) strokeLine(context, *line);
-            benchmark::DoNotOptimize(ui::GraphicsGetImageFromCurrentImageContext());
-            ui::GraphicsEndImageContext();
-            fastest = std::min(fastest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-        return fastest;
+        return ::plainCairoMilliseconds(lines, kScreenSize, kScale);
     }
 
 private:

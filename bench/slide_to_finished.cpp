@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/BenchToolkit.h"
+#include "bench/PlainCairo.h"
 #include "drawing/LineRenderer.h"
 #include "drawing/WhiteboardViewController.h"
 #include "model/Line.h"
@@ -50,25 +51,6 @@ std::vector<std::shared_ptr<const Line>> wanderingLines(int pointsPerLine) {
         lines.push_back(line);
     }
     return lines;
-}
-
-// Milliseconds plain Cairo takes to stroke `lines`, each whole, onto a white
-// picture of the screen's size, and to take the picture; the fastest of a few.
-double plainCairoMilliseconds(const std::vector<std::shared_ptr<const Line>>& lines) {
-    double fastest = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        ui::GraphicsBeginImageContextWithOptions(kScreenSize, true, kScale);
-        ui::GraphicsContext& context = *ui::GraphicsGetCurrentContext();
-        context.setFillColor(ui::Color::whiteColor());
-        context.fillRect({{0, 0}, kScreenSize});
-        for (const auto& line : lines) strokeLine(context, *line);
-        benchmark::DoNotOptimize(ui::GraphicsGetImageFromCurrentImageContext());
-        ui::GraphicsEndImageContext();
-        fastest = std::min(fastest,
-                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return fastest;
 }
 
 // The whiteboard from the shipped template at the bottom of a navigation
@@ -149,7 +131,7 @@ void slideBench(benchmark::State& state, bool onDevicePixels) {
         total += sum;
         frames += static_cast<long>(seconds.size());
     }
-    if (frames > 0) state.counters["vsPlainCairo"] = total / frames * 1000 / plainCairoMilliseconds(lines);
+    if (frames > 0) state.counters["vsPlainCairo"] = total / frames * 1000 / plainCairoMilliseconds(lines, kScreenSize, kScale);
     state.counters["framesPerSlide"] = static_cast<double>(frames) / 2 / static_cast<double>(state.iterations());
 }
 
