@@ -10,25 +10,11 @@
 #include "model/Invite.h"
 #include "model/Sketch.h"
 #include "platform/core/Json.h"
+#include "support/RecordDescription.h"
 
 namespace {
 
-// One line per record with every field read from JSON.
-std::string describe(const Sketch& s) {
-    std::string text = "Sketch " + s.title + " | " + s.url + " | " + std::to_string(s.lines) + " | " +
-                       std::to_string(s.upvotes) + " | comments:";
-    for (const auto& c : s.comments) text += " [" + c->username + ": " + c->text + "]";
-    text += " | artists:";
-    for (const auto& a : s.artists) text += " " + a;
-    return text;
-}
-std::string describe(const Artist& a) {
-    return "Artist " + a.username + " | " + a.firstname + " | " + a.lastname + " | " + a.iconUrl;
-}
-std::string describe(const Comment& c) { return "Comment " + c.username + " | " + c.text; }
-std::string describe(const Invite& i) {
-    return "Invite " + i.username + " | " + i.firstname + " | " + i.lastname + " | " + i.previewUrl;
-}
+using test::describe;
 
 // The records a reader gives and what it prints on standard error.
 struct Reading {
