@@ -223,19 +223,12 @@ cairo_rectangle_int_t Screen::pixelBox(const Rect& r) const {
 }
 
 cairo_region_t* Screen::pixelRegion(const std::vector<Rect>& rects) const {
-    const int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
     // Damage is rounded out to whole pixels, so a partial repaint touches
     // exactly the pixels a full repaint would give there.
     cairo_region_t* region = cairo_region_create();
     for (const auto& r : rects) {
-        int x0 = std::max(0, static_cast<int>(std::floor(r.minX() * scale_)));
-        int y0 = std::max(0, static_cast<int>(std::floor(r.minY() * scale_)));
-        int x1 = std::min(width, static_cast<int>(std::ceil(r.maxX() * scale_)));
-        int y1 = std::min(height, static_cast<int>(std::ceil(r.maxY() * scale_)));
-        if (x1 > x0 && y1 > y0) {
-            cairo_rectangle_int_t pixelRect{x0, y0, x1 - x0, y1 - y0};
-            cairo_region_union_rectangle(region, &pixelRect);
-        }
+        const cairo_rectangle_int_t pixelRect = pixelBox(r);
+        if (pixelRect.width > 0 && pixelRect.height > 0) cairo_region_union_rectangle(region, &pixelRect);
     }
     return region;
 }
