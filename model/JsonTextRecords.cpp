@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <simdjson.h>
@@ -16,6 +17,7 @@
 #include "model/Artist.h"
 #include "model/Comment.h"
 #include "model/Invite.h"
+#include "model/JsonArrayPieces.h"
 #include "model/Sketch.h"
 #include "platform/core/Json.h"
 
@@ -60,10 +62,11 @@ std::array<std::optional<element>, N> recordMembers(element value, const std::ar
     return values;
 }
 
-// As JsonRecordReader, over members found by recordMembers.
+// As JsonRecordReader, over members found by recordMembers. Its message
+// goes into `messages`, written out once the whole read stands.
 class TextRecordReader {
 public:
-    explicit TextRecordReader(Place place) : place_(place) {}
+    TextRecordReader(Place place, std::string& messages) : place_(place), messages_(messages) {}
 
     std::string requiredText(const std::optional<element>& member, std::string_view name) {
         std::string_view text;
@@ -86,11 +89,14 @@ public:
     void fail(std::string_view problem) {
         if (!succeeded_) return;
         succeeded_ = false;
-        std::cerr << "tenlines: skipped " << place_.text() << ": " << problem << '\n';
+        messages_ += "tenlines: skipped " + place_.text() + ": ";
+        messages_ += problem;
+        messages_ += '\n';
     }
 
     bool succeeded() const { return succeeded_; }
     const Place& place() const { return place_; }
+    std::string& messages() const { return messages_; }
 
 private:
     // As ui::jsonOptionalInteger: the fraction dropped, true and false as 1
@@ -118,6 +124,7 @@ private:
     }
 
     Place place_;
+    std::string& messages_;
     bool succeeded_ = true;
 };
 
@@ -186,18 +193,36 @@ std::size_t elementCountHint(element value) {
     return 0;
 }
 
-// As readRecordList: the records of `value`'s elements whose reader
-// succeeded, each read with read(element, reader).
+// Where a list's records stand: their type, the record holding the list,
+// the first one's position, and where their messages go.
+struct ListPlace {
+    const char* recordType;
+    const Place* within;
+    std::string& messages;
+    std::size_t firstPosition = 0;
+};
+
+// As readRecordList: appends to `records` those of `value`'s elements whose
+// reader succeeded, each read with read(element, reader); returns how many
+// elements there were.
 template <class Record, class Read>
-std::vector<std::shared_ptr<Record>> readList(element value, const char* recordType, const Place* within, Read read) {
-    std::vector<std::shared_ptr<Record>> records;
-    records.reserve(elementCountHint(value));
+std::size_t readList(element value, const ListPlace& list, Read read, std::vector<std::shared_ptr<Record>>& records) {
+    records.reserve(records.size() + elementCountHint(value));
+    std::size_t count = 0;
     forEachElement(value, [&](std::size_t position, element each) {
-        TextRecordReader reader(Place{recordType, position, within});
+        count = position + 1;
+        TextRecordReader reader(Place{list.recordType, list.firstPosition + position, list.within}, list.messages);
         auto record = read(each, reader);
         if (reader.succeeded()) records.push_back(std::move(record));
         return true;
     });
+    return count;
+}
+
+template <class Record, class Read>
+std::vector<std::shared_ptr<Record>> readList(element value, const ListPlace& list, Read read) {
+    std::vector<std::shared_ptr<Record>> records;
+    readList(value, list, read, records);
     return records;
 }
 
@@ -218,7 +243,8 @@ std::shared_ptr<Sketch> readSketch(element value, TextRecordReader& reader) {
     sketch->url = reader.requiredText(members[1], "url");
     sketch->lines = reader.requiredInteger(members[2], "lines");
     sketch->upvotes = reader.requiredInteger(members[3], "upvotes");
-    if (members[4]) sketch->comments = readList<Comment>(*members[4], "Comment", &reader.place(), readComment);
+    if (members[4])
+        sketch->comments = readList<Comment>(*members[4], {"Comment", &reader.place(), reader.messages()}, readComment);
     if (members[5]) {
         sketch->artists.reserve(elementCountHint(*members[5]));
         forEachElement(*members[5], [&](std::size_t position, element each) {
@@ -256,42 +282,94 @@ std::shared_ptr<Invite> readInvite(element value, TextRecordReader& reader) {
     return invite;
 }
 
-// Parses the whole text, then reads its records. The parser's buffers last
-// for the one read only: kept, they would hold several times the largest
-// text read.
+static_assert(kRecordTextPadding >= simdjson::SIMDJSON_PADDING);
+
+// A text longer than this is read in pieces of about this size where it can
+// be: the parser's buffers then serve every piece, rather than being made
+// afresh (page by page, by the kernel) at several times the whole text's size.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// The records of a top-level array read piece by piece: each piece, a run
+// of whole elements between two separators, is parsed as an array of its
+// own ("[" piece "]") by the one parser. When every piece is an array of one
+// element or more, the text is exactly those elements in that order (a
+// comma between arrays' contents joins them into one list), so the records
+// and their messages are those of the whole text. Absent when a piece is
+// not such an array (the layout misled, or the text is not JSON): the text
+// is then read whole.
 template <class Record, class Read>
-std::vector<std::shared_ptr<Record>> readText(std::string_view text, const char* recordType, Read read) {
+std::optional<std::vector<std::shared_ptr<Record>>> readInPieces(std::string_view text, const JsonArrayPieces& pieces,
+                                                                 const char* recordType, Read read,
+                                                                 std::string& messages) {
+    simdjson::dom::parser parser;
+    if (parser.allocate(2 * kPieceBytes, ui::kMaxJsonDepth) != SUCCESS) return {};
+    std::string piece;
+    std::vector<std::shared_ptr<Record>> records;
+    std::size_t position = 0;
+    for (std::size_t begin = pieces.contentBegins(); begin < pieces.contentEnds();) {
+        const std::size_t end = pieces.pieceEnd(begin);
+        piece.clear();
+        piece.reserve(end - begin + 2 + kRecordTextPadding);
+        piece += '[';
+        piece.append(text, begin, end - begin);
+        piece += ']';
+        element root;
+        if (parser.parse(piece.data(), piece.size(), false).get(root) != SUCCESS) return {};
+        const std::size_t elements = readList<Record>(root, {recordType, nullptr, messages, position}, read, records);
+        if (elements == 0) return {};
+        position += elements;
+        begin = end + 1;
+    }
+    return records;
+}
+
+// Reads the records from the text, in pieces where its layout allows, else
+// whole, each with read(element, reader); a text the parser refuses is read
+// through parseJson's tree. The messages are written once the read stands,
+// so that a read begun in pieces and then done whole says each thing once.
+template <class Record, class Read>
+std::vector<std::shared_ptr<Record>> readText(std::string_view text, std::size_t readablePastEnd,
+                                              const char* recordType, Read read) {
     // As parseJson: a NUL byte anywhere makes the text not JSON.
     if (text.find('\0') != std::string_view::npos) return {};
-    simdjson::dom::parser parser;
-    element root;
-    if (parser.allocate(text.size(), ui::kMaxJsonDepth) != SUCCESS ||
-        parser.parse(text.data(), text.size()).get(root) != SUCCESS) {
-        // Refused: too deep or not JSON, which parseJson finds too, or JSON
-        // simdjson does not take (an integer beyond 64 bits, a byte-order mark).
-        return Record::listFromJson(ui::parseJson(text));
+    std::string messages;
+    const auto pieces = JsonArrayPieces::of(text, kPieceBytes);
+    auto records = pieces ? readInPieces<Record>(text, *pieces, recordType, read, messages) : std::nullopt;
+    if (!records) {
+        messages.clear();
+        simdjson::dom::parser parser;
+        element root;
+        if (parser.allocate(text.size(), ui::kMaxJsonDepth) != SUCCESS ||
+            parser.parse(text.data(), text.size(), readablePastEnd < kRecordTextPadding).get(root) != SUCCESS) {
+            // Refused: too deep or not JSON, which parseJson finds too, or JSON
+            // simdjson does not take (an integer beyond 64 bits, a byte-order mark).
+            return Record::listFromJson(ui::parseJson(text));
+        }
+        records.emplace();
+        readList<Record>(root, {recordType, nullptr, messages}, read, *records);
     }
-    return readList<Record>(root, recordType, nullptr, read);
+    std::cerr << messages;
+    return std::move(*records);
 }
 
 }  // namespace
 
 template <>
-std::vector<std::shared_ptr<Sketch>> readRecordListText<Sketch>(std::string_view text) {
-    return readText<Sketch>(text, "Sketch", readSketch);
+std::vector<std::shared_ptr<Sketch>> readRecordListText<Sketch>(std::string_view text, std::size_t readablePastEnd) {
+    return readText<Sketch>(text, readablePastEnd, "Sketch", readSketch);
 }
 
 template <>
-std::vector<std::shared_ptr<Artist>> readRecordListText<Artist>(std::string_view text) {
-    return readText<Artist>(text, "Artist", readArtist);
+std::vector<std::shared_ptr<Artist>> readRecordListText<Artist>(std::string_view text, std::size_t readablePastEnd) {
+    return readText<Artist>(text, readablePastEnd, "Artist", readArtist);
 }
 
 template <>
-std::vector<std::shared_ptr<Comment>> readRecordListText<Comment>(std::string_view text) {
-    return readText<Comment>(text, "Comment", readComment);
+std::vector<std::shared_ptr<Comment>> readRecordListText<Comment>(std::string_view text, std::size_t readablePastEnd) {
+    return readText<Comment>(text, readablePastEnd, "Comment", readComment);
 }
 
 template <>
-std::vector<std::shared_ptr<Invite>> readRecordListText<Invite>(std::string_view text) {
-    return readText<Invite>(text, "Invite", readInvite);
+std::vector<std::shared_ptr<Invite>> readRecordListText<Invite>(std::string_view text, std::size_t readablePastEnd) {
+    return readText<Invite>(text, readablePastEnd, "Invite", readInvite);
 }

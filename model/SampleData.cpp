@@ -15,3 +15,14 @@ nlohmann::ordered_json readSampleDataFile(const std::string& name) {
     const auto bytes = readSampleDataText(name);
     return bytes ? ui::parseJson(*bytes) : nlohmann::ordered_json();
 }
+
+std::optional<ui::FileMapping> mapSampleDataFile(const std::string& name) {
+    const auto path = ui::Bundle::mainBundle().pathForResource(name, "json");
+    if (!path) {
+        std::cerr << "tenlines: the sample data file " << name << ".json is missing from the resources\n";
+        return std::nullopt;
+    }
+    auto file = ui::FileMapping::map(*path, kRecordTextPadding);
+    if (!file) std::cerr << "tenlines: the sample data file " << name << ".json cannot be read\n";
+    return file;
+}

@@ -1,6 +1,8 @@
 #include "model/JsonTextRecords.h"
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,80 @@ INSTANTIATE_TEST_SUITE_P(
         R"([{"title":"T","url":"t","lines":1,"upvotes":2,"comments":{"x":{"username":"a","text":"b"},"y":
              {"username":"c","text":"d"},"x":{"username":"e","text":"f"}},"artists":{"p":"ann","q":"bo","p":5}}])",
         artistObject(20, {}), artistObject(20, {3, 17, 3, 0}), artistObject(5, {4, 4})));
+
+// A long list of sketches as a feed holds them, with a fault every so often,
+// so that the skipped records' messages name places all through the text.
+nlohmann::ordered_json longFeed() {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (int i = 0; i < 4000; ++i) {
+        nlohmann::ordered_json sketch = {{"title", "Sketch " + std::to_string(i)},
+                                         {"url", "s.png"},
+                                         {"lines", i % 11},
+                                         {"upvotes", i},
+                                         {"comments", {{{"username", "a"}, {"text", "x, ["}}, {{"username", "b"}}}},
+                                         {"artists", {"maya", "zoë"}}};
+        if (i % 997 == 5) sketch.erase("url");
+        if (i % 1009 == 7) sketch["comments"][1]["text"] = "y";
+        if (i % 1013 == 9) sketch["artists"][1] = 7;
+        list.push_back(std::move(sketch));
+    }
+    return list;
+}
+
+// The long feed one sketch a line, or each written at `indent` and joined as
+// the bench's feed is.
+std::string feedLines(int indent) {
+    std::string text = "[\n";
+    for (const auto& sketch : longFeed()) text += (text.size() > 2 ? ",\n" : "") + sketch.dump(indent);
+    return text + "\n]\n";
+}
+
+std::string withLastLines(std::string text, const std::string& lastLines) {
+    return text.substr(0, text.rfind(']')) + lastLines;
+}
+
+// A long text and what it is, which a failure names instead of the text.
+struct LongText {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const LongText& longText, std::ostream* out) { *out << longText.name; }
+
+class LongTextRecordsTest : public ::testing::TestWithParam<LongText> {};
+
+// Long lists, read in pieces where their layout allows: the same records and
+// messages as the tree's reader, whatever the layout, and for texts that
+// turn out not to be JSON only at their end.
+TEST_P(LongTextRecordsTest, ReadsAsTheTreeReaderDoes) {
+    const std::string& text = GetParam().text;
+    expectSameAsThroughTree<Sketch>(text);
+    expectSameAsThroughTree<Artist>(text);
+    expectSameAsThroughTree<Comment>(text);
+    expectSameAsThroughTree<Invite>(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LongTextRecordsTest,
+    ::testing::Values(
+        LongText{"indented by 2", longFeed().dump(2)}, LongText{"indented by 4", longFeed().dump(4)},
+        LongText{"one a line", feedLines(-1)}, LongText{"each indented by 2", feedLines(2)},
+        // Every line at the top level's indentation: no piece is whole elements.
+        LongText{"not indented", longFeed().dump(0)},
+        // On one line: read whole.
+        LongText{"on one line", longFeed().dump()},
+        // Not JSON, or not simdjson's, only at the end.
+        LongText{"a comma before the end", withLastLines(longFeed().dump(2), ",\n]")},
+        // The last element longer than a piece, so that the last piece
+        // holds only what follows a comma after it.
+        LongText{"a comma after a long last element",
+                 withLastLines(longFeed().dump(2), ",\n  {\"title\": \"" + std::string(300'000, 'x') + "\"},\n  ]")},
+        LongText{"something after the end", longFeed().dump(2) + "x"},
+        LongText{"no end", withLastLines(longFeed().dump(2), "\n")},
+        LongText{"an empty element", withLastLines(longFeed().dump(2), ",\n  ,\n  1\n]")},
+        LongText{"a number beyond 64 bits",
+                 withLastLines(longFeed().dump(2), ",\n  {\"lines\": 123456789012345678901234567890}\n]")},
+        LongText{"a repeated key", withLastLines(feedLines(-1), ",\n{\"title\":\"T\",\"title\":7}\n]")}));
 
 TEST(JsonTextRecordsRead, ReadsTheShippedLayout) {
     // The file's form, read straight from the text, with its stated result.
