@@ -69,12 +69,17 @@ public:
     TextRecordReader(Place place, std::string& messages) : place_(place), messages_(messages) {}
 
     std::string requiredText(const std::optional<element>& member, std::string_view name) {
+        return std::string(requiredTextView(member, name));
+    }
+
+    // As requiredText, the text where the parse holds it.
+    std::string_view requiredTextView(const std::optional<element>& member, std::string_view name) {
         std::string_view text;
         if (!member || member->get(text) != SUCCESS) {
             fail("\"" + std::string(name) + "\" is missing or not a string");
             return {};
         }
-        return std::string(text);
+        return text;
     }
 
     std::int64_t requiredInteger(const std::optional<element>& member, std::string_view name) {
@@ -219,20 +224,29 @@ std::size_t readList(element value, const ListPlace& list, Read read, std::vecto
     return count;
 }
 
-template <class Record, class Read>
-std::vector<std::shared_ptr<Record>> readList(element value, const ListPlace& list, Read read) {
-    std::vector<std::shared_ptr<Record>> records;
-    readList(value, list, read, records);
-    return records;
-}
+constexpr std::array<std::string_view, 2> kCommentNames{"username", "text"};
 
 std::shared_ptr<Comment> readComment(element value, TextRecordReader& reader) {
-    static constexpr std::array<std::string_view, 2> kNames{"username", "text"};
-    const auto members = recordMembers(value, kNames);
+    const auto members = recordMembers(value, kCommentNames);
     auto comment = std::make_shared<Comment>();
     comment->username = reader.requiredText(members[0], "username");
     comment->text = reader.requiredText(members[1], "text");
     return comment;
+}
+
+// A sketch's comments as readList<Comment> reads them, kept packed.
+CommentList readPackedComments(element value, const TextRecordReader& sketchReader) {
+    std::vector<CommentList::Texts> comments;
+    comments.reserve(elementCountHint(value));
+    forEachElement(value, [&](std::size_t position, element each) {
+        TextRecordReader reader(Place{"Comment", position, &sketchReader.place()}, sketchReader.messages());
+        const auto members = recordMembers(each, kCommentNames);
+        const auto username = reader.requiredTextView(members[0], "username");
+        const auto text = reader.requiredTextView(members[1], "text");
+        if (reader.succeeded()) comments.push_back({username, text});
+        return true;
+    });
+    return CommentList::packed(comments);
 }
 
 std::shared_ptr<Sketch> readSketch(element value, TextRecordReader& reader) {
@@ -243,8 +257,7 @@ std::shared_ptr<Sketch> readSketch(element value, TextRecordReader& reader) {
     sketch->url = reader.requiredText(members[1], "url");
     sketch->lines = reader.requiredInteger(members[2], "lines");
     sketch->upvotes = reader.requiredInteger(members[3], "upvotes");
-    if (members[4])
-        sketch->comments = readList<Comment>(*members[4], {"Comment", &reader.place(), reader.messages()}, readComment);
+    if (members[4]) sketch->comments = readPackedComments(*members[4], reader);
     if (members[5]) {
         sketch->artists.reserve(elementCountHint(*members[5]));
         forEachElement(*members[5], [&](std::size_t position, element each) {

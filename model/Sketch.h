@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/Comment.h"
+#include "model/CommentList.h"
 #include "model/PictureField.h"
 
 class JsonRecordReader;
@@ -29,7 +30,7 @@ public:
     std::string url;
     std::int64_t lines = 0;
     std::int64_t upvotes = 0;
-    std::vector<std::shared_ptr<Comment>> comments;
+    CommentList comments;
     std::vector<std::string> artists;
     // Read from url by loadImage.
     PictureField image;
