@@ -3,21 +3,24 @@
 // 25 MB) made from the shipped rows, repeated with distinct titles; and the
 // same read as it was done before, through a tree of the file. Each reports
 // its time and memory per row and their ratios to the shipped feed's,
-// measured in the same run. Memory is what malloc holds once the read is done
-// and its records are kept (mallinfo2), and the resident set's growth over a
-// read in a fresh child process, once done and at its peak, which also counts
-// what the read freed but the process kept.
+// measured in the same run. Memory is what malloc holds once the read is
+// done and its records are kept (mallinfo2, a read's share of many kept at
+// once), and the resident set's growth over a read in a fresh child process,
+// once done and at its peak, which also counts what the read freed but the
+// process kept.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -115,6 +118,8 @@ void measureResidentGrowth(FeedRead read, FeedCost& cost) {
     const pid_t child = fork();
     if (child == 0) {
         malloc_trim(0);
+        // The peak starts from here, not from the parent's.
+        std::ofstream("/proc/self/clear_refs") << "5";
         const Resident before = resident();
         const auto sketches = read();
         const Resident after = resident();
@@ -165,10 +170,15 @@ FeedCost measureFeed(const std::filesystem::path& bundle, FeedRead read, int cal
     // The first read sets up what any read needs once (the standard streams,
     // the bundle's paths); it is not the feed's.
     cost.rows = read().size();
+    // What the records hold, over enough reads kept at once that the few
+    // freed blocks malloc keeps at hand for reuse (and counts as in use)
+    // do not hide a small feed's records.
+    const std::size_t keptReads = std::max<std::size_t>(1, 10'000 / std::max<std::size_t>(cost.rows, 1));
     const std::size_t heldBefore = heldBytes();
     {
-        const auto sketches = read();
-        cost.heldBytes = static_cast<double>(heldBytes() - heldBefore);
+        std::vector<std::vector<std::shared_ptr<Sketch>>> kept;
+        for (std::size_t i = 0; i < keptReads; ++i) kept.push_back(read());
+        cost.heldBytes = static_cast<double>(heldBytes() - heldBefore) / static_cast<double>(keptReads);
     }
     measureResidentGrowth(read, cost);
     cost.seconds = secondsPerRead(read, calls);
