@@ -212,7 +212,10 @@ struct ListPlace {
 // elements there were.
 template <class Record, class Read>
 std::size_t readList(element value, const ListPlace& list, Read read, std::vector<std::shared_ptr<Record>>& records) {
-    records.reserve(records.size() + elementCountHint(value));
+    // Room for these, growing by half again at least, as appending piece by
+    // piece would otherwise move every record so far for each piece.
+    const std::size_t needed = records.size() + elementCountHint(value);
+    if (needed > records.capacity()) records.reserve(std::max(needed, records.capacity() + records.capacity() / 2));
     std::size_t count = 0;
     forEachElement(value, [&](std::size_t position, element each) {
         count = position + 1;
