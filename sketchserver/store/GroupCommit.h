@@ -3,9 +3,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,14 +17,19 @@
 namespace sketchserver {
 
 // Writes that arrive together share one transaction and so one sync to
-// disk. The first writer to come opens a batch and waits up to the window
-// for others (or until the batch is full); then it runs the batch in one
-// transaction, each write under a SAVEPOINT of its own, and commits once.
-// Every writer returns only after that commit: a write that threw inside
-// the batch is rolled back to its savepoint and throws to its own writer
-// alone; a batch whose transaction fails (its commit included) throws that
-// failure to each writer whose write had succeeded. With a window of zero
-// each write is a transaction of its own, run on its writer's thread.
+// disk. A write that finds no batch waiting opens one; the batch begins as
+// soon as there is a place to run it, at once when none is taken, and the
+// writes that come while it waits join it, for up to the window after its
+// first write or until it is full: those that come later wait in the next.
+// So a store that runs one batch at a time commits, each time one ends,
+// what came meanwhile, and a write alone is never kept waiting for others.
+// A batch runs in one transaction on its first writer's thread, each write
+// under a SAVEPOINT of its own, and commits once. Every writer returns only
+// after that commit: a write that threw inside the batch is rolled back to
+// its savepoint and throws to its own writer alone; a batch whose
+// transaction fails (its commit included) throws that failure to each
+// writer whose write had succeeded. With a window of zero each write is a
+// transaction of its own, run on its writer's thread.
 //
 // `Connection` is the store's: it must have `execute(const char*)`, and
 // SAVEPOINT, RELEASE and ROLLBACK TO must be its SQL (SQLite and PostgreSQL
@@ -50,51 +57,74 @@ public:
     GroupCommit(Settings settings, Transaction transaction, EndsBatch endsBatch)
         : settings_(settings), transaction_(std::move(transaction)), endsBatch_(std::move(endsBatch)) {}
 
-    // Runs `write` in a transaction, with others when they come within the
-    // window; returns once that transaction is committed, or throws what the
-    // write threw, or why its batch failed.
+    // Runs `write` in a transaction, with the others of its batch; returns
+    // once that transaction is committed, or throws what the write threw,
+    // or why its batch failed.
     void run(const Write &write) {
         if (settings_.window.count() == 0) {
             transaction_([&](Connection &connection) { write(connection); });
             return;
         }
-        Pending pending{&write, nullptr, false};
+        Pending pending{&write};
         std::unique_lock lock(mutex_);
-        batch_.push_back(&pending);
-        if (batch_.size() >= settings_.maxWrites) changed_.notify_all();
-        if (!leaderWaiting_) {
-            lead(lock);
+        const auto now = std::chrono::steady_clock::now();
+        if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
+            waiting_.back()->writes.push_back(&pending);
+            lock.unlock();
+            pending.committed.acquire();
         } else {
-            changed_.wait(lock, [&] { return pending.done; });
+            Batch batch{{&pending}, now + settings_.window};
+            waiting_.push_back(&batch);
+            lead(lock, batch);
         }
         if (pending.failure) std::rethrow_exception(pending.failure);
+    }
+
+    // The writes whose batches have not begun yet.
+    std::size_t waitingWrites() {
+        std::lock_guard lock(mutex_);
+        std::size_t count = 0;
+        for (const Batch *batch : waiting_) count += batch->writes.size();
+        return count;
     }
 
 private:
     struct Pending {
         const Write *write;
         std::exception_ptr failure;
-        bool done = false;
+        // Released by the batch's first writer once its transaction ended.
+        std::binary_semaphore committed{0};
     };
 
-    // This writer opened the batch: it waits for the window (or a full
-    // batch) and for a place to run it, then runs it for all.
-    void lead(std::unique_lock<std::mutex> &lock) {
-        leaderWaiting_ = true;
-        const auto closes = std::chrono::steady_clock::now() + settings_.window;
-        changed_.wait_until(lock, closes, [&] { return batch_.size() >= settings_.maxWrites; });
-        changed_.wait(lock, [&] { return running_ < settings_.maxRunning; });
+    struct Batch {
         std::vector<Pending *> writes;
-        writes.swap(batch_);
-        // The next writer to come opens the next batch.
-        leaderWaiting_ = false;
+        // No write joins it from then on.
+        std::chrono::steady_clock::time_point closes;
+    };
+
+    bool takesMore(const Batch &batch, std::chrono::steady_clock::time_point now) const {
+        return batch.writes.size() < settings_.maxWrites && now < batch.closes;
+    }
+
+    // This writer opened the batch: once the batches before it have begun
+    // and a place to run is free, it runs it for all.
+    void lead(std::unique_lock<std::mutex> &lock, Batch &batch) {
+        turn_.wait(lock, [&] { return waiting_.front() == &batch && running_ < settings_.maxRunning; });
+        // Off the queue, it takes no more writes.
+        waiting_.pop_front();
         ++running_;
+        // Where batches run side by side, the next may begin beside this one.
+        const bool nextMayBegin = !waiting_.empty() && running_ < settings_.maxRunning;
         lock.unlock();
-        runBatch(writes);
+        if (nextMayBegin) turn_.notify_all();
+        runBatch(batch.writes);
         lock.lock();
         --running_;
-        for (Pending *each : writes) each->done = true;
-        changed_.notify_all();
+        lock.unlock();
+        // The next batch's writer first: it may be waiting for this place.
+        turn_.notify_all();
+        for (Pending *each : batch.writes)
+            if (each != batch.writes.front()) each->committed.release();
     }
 
     void runBatch(const std::vector<Pending *> &writes) {
@@ -142,10 +172,11 @@ private:
     const EndsBatch endsBatch_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
-    // The writes of the batch being gathered.
-    std::vector<Pending *> batch_;
-    bool leaderWaiting_ = false;
+    // Where the first writers of waiting batches wait for their turn.
+    std::condition_variable turn_;
+    // The batches that have not begun, oldest first; only the last may
+    // still take writes.
+    std::deque<Batch *> waiting_;
     std::size_t running_ = 0;
 };
 
