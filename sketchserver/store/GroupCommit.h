@@ -10,6 +10,7 @@
 #include <semaphore>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sketchserver/store/SketchStore.h"
@@ -18,18 +19,20 @@ namespace sketchserver {
 
 // Writes that arrive together share one transaction and so one sync to
 // disk. A write that finds no batch waiting opens one; the batch begins as
-// soon as there is a place to run it, at once when none is taken, and the
+// soon as a committing thread is free, at once when one is idle, and the
 // writes that come while it waits join it, for up to the window after its
 // first write or until it is full: those that come later wait in the next.
-// So a store that runs one batch at a time commits, each time one ends,
+// So a store with one committing thread commits, each time a batch ends,
 // what came meanwhile, and a write alone is never kept waiting for others.
-// A batch runs in one transaction on its first writer's thread, each write
-// under a SAVEPOINT of its own, and commits once. Every writer returns only
-// after that commit: a write that threw inside the batch is rolled back to
-// its savepoint and throws to its own writer alone; a batch whose
-// transaction fails (its commit included) throws that failure to each
-// writer whose write had succeeded. With a window of zero each write is a
-// transaction of its own, run on its writer's thread.
+// The committing threads are this class's own (maxRunning of them): each
+// runs a batch in one transaction, each write under a SAVEPOINT of its own,
+// commits once, then lets the batch's writers go and takes the next batch
+// at once. Every writer returns only after that commit: a write that threw
+// inside the batch is rolled back to its savepoint and throws to its own
+// writer alone; a batch whose transaction fails (its commit included)
+// throws that failure to each writer whose write had succeeded. With a
+// window of zero each write is a transaction of its own, run on its
+// writer's thread, and there are no committing threads.
 //
 // `Connection` is the store's: it must have `execute(const char*)`, and
 // SAVEPOINT, RELEASE and ROLLBACK TO must be its SQL (SQLite and PostgreSQL
@@ -55,7 +58,22 @@ public:
     };
 
     GroupCommit(Settings settings, Transaction transaction, EndsBatch endsBatch)
-        : settings_(settings), transaction_(std::move(transaction)), endsBatch_(std::move(endsBatch)) {}
+        : settings_(settings), transaction_(std::move(transaction)), endsBatch_(std::move(endsBatch)) {
+        if (settings_.window.count() == 0) return;
+        for (std::size_t i = 0; i < settings_.maxRunning; ++i) committers_.emplace_back([this] { commitBatches(); });
+    }
+    // Commits the batches that have not begun, then ends the committing
+    // threads; no write may come after.
+    ~GroupCommit() {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        batchWaiting_.notify_all();
+        for (auto &committer : committers_) committer.join();
+    }
+    GroupCommit(const GroupCommit &) = delete;
+    GroupCommit &operator=(const GroupCommit &) = delete;
 
     // Runs `write` in a transaction, with the others of its batch; returns
     // once that transaction is committed, or throws what the write threw,
@@ -66,17 +84,20 @@ public:
             return;
         }
         Pending pending{&write};
-        std::unique_lock lock(mutex_);
-        const auto now = std::chrono::steady_clock::now();
-        if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
-            waiting_.back()->writes.push_back(&pending);
-            lock.unlock();
-            pending.committed.acquire();
-        } else {
-            Batch batch{{&pending}, now + settings_.window};
-            waiting_.push_back(&batch);
-            lead(lock, batch);
+        // Held here until a committing thread takes its writes.
+        Batch opened;
+        {
+            std::lock_guard lock(mutex_);
+            const auto now = std::chrono::steady_clock::now();
+            if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
+                waiting_.back()->writes.push_back(&pending);
+            } else {
+                opened = Batch{{&pending}, now + settings_.window};
+                waiting_.push_back(&opened);
+            }
         }
+        batchWaiting_.notify_one();
+        pending.committed.acquire();
         if (pending.failure) std::rethrow_exception(pending.failure);
     }
 
@@ -92,7 +113,7 @@ private:
     struct Pending {
         const Write *write;
         std::exception_ptr failure;
-        // Released by the batch's first writer once its transaction ended.
+        // Released once its batch's transaction has ended.
         std::binary_semaphore committed{0};
     };
 
@@ -106,25 +127,22 @@ private:
         return batch.writes.size() < settings_.maxWrites && now < batch.closes;
     }
 
-    // This writer opened the batch: once the batches before it have begun
-    // and a place to run is free, it runs it for all.
-    void lead(std::unique_lock<std::mutex> &lock, Batch &batch) {
-        turn_.wait(lock, [&] { return waiting_.front() == &batch && running_ < settings_.maxRunning; });
-        // Off the queue, it takes no more writes.
-        waiting_.pop_front();
-        ++running_;
-        // Where batches run side by side, the next may begin beside this one.
-        const bool nextMayBegin = !waiting_.empty() && running_ < settings_.maxRunning;
-        lock.unlock();
-        if (nextMayBegin) turn_.notify_all();
-        runBatch(batch.writes);
-        lock.lock();
-        --running_;
-        lock.unlock();
-        // The next batch's writer first: it may be waiting for this place.
-        turn_.notify_all();
-        for (Pending *each : batch.writes)
-            if (each != batch.writes.front()) each->committed.release();
+    // A committing thread: takes the oldest batch that has not begun, as
+    // soon as there is one, runs it and lets its writers go; so one batch
+    // follows another without a thread to wake in between.
+    void commitBatches() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            batchWaiting_.wait(lock, [&] { return closing_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            // Off the queue, it takes no more writes.
+            const std::vector<Pending *> writes = std::move(waiting_.front()->writes);
+            waiting_.pop_front();
+            lock.unlock();
+            runBatch(writes);
+            for (Pending *each : writes) each->committed.release();
+            lock.lock();
+        }
     }
 
     void runBatch(const std::vector<Pending *> &writes) {
@@ -172,12 +190,14 @@ private:
     const EndsBatch endsBatch_;
 
     std::mutex mutex_;
-    // Where the first writers of waiting batches wait for their turn.
-    std::condition_variable turn_;
+    // Where the committing threads wait for a batch.
+    std::condition_variable batchWaiting_;
     // The batches that have not begun, oldest first; only the last may
-    // still take writes.
+    // still take writes. Each is held by its first writer.
     std::deque<Batch *> waiting_;
-    std::size_t running_ = 0;
+    bool closing_ = false;
+    // maxRunning of them, with a window.
+    std::vector<std::thread> committers_;
 };
 
 }  // namespace sketchserver
