@@ -86,17 +86,17 @@ public:
         Pending pending{&write};
         // Held here until a committing thread takes its writes.
         Batch opened;
-        {
-            std::lock_guard lock(mutex_);
-            const auto now = std::chrono::steady_clock::now();
-            if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
-                waiting_.back()->writes.push_back(&pending);
-            } else {
-                opened = Batch{{&pending}, now + settings_.window};
-                waiting_.push_back(&opened);
-            }
+        std::unique_lock lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
+        if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
+            waiting_.back()->writes.push_back(&pending);
+            lock.unlock();
+        } else {
+            opened = Batch{{&pending}, now + settings_.window};
+            waiting_.push_back(&opened);
+            lock.unlock();
+            batchWaiting_.notify_one();
         }
-        batchWaiting_.notify_one();
         pending.committed.acquire();
         if (pending.failure) std::rethrow_exception(pending.failure);
     }
