@@ -6,8 +6,9 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <latch>
+#include <memory>
 #include <mutex>
-#include <semaphore>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -83,21 +84,22 @@ public:
             transaction_([&](Connection &connection) { write(connection); });
             return;
         }
-        Pending pending{&write};
-        // Held here until a committing thread takes its writes.
-        Batch opened;
+        Pending pending{&write, nullptr};
+        std::shared_ptr<Batch> batch;
         std::unique_lock lock(mutex_);
         const auto now = std::chrono::steady_clock::now();
         if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
-            waiting_.back()->writes.push_back(&pending);
+            batch = waiting_.back();
+            batch->writes.push_back(&pending);
             lock.unlock();
         } else {
-            opened = Batch{{&pending}, now + settings_.window};
-            waiting_.push_back(&opened);
+            batch = std::make_shared<Batch>(now + settings_.window);
+            batch->writes.push_back(&pending);
+            waiting_.push_back(batch);
             lock.unlock();
             batchWaiting_.notify_one();
         }
-        pending.committed.acquire();
+        batch->committed.wait();
         if (pending.failure) std::rethrow_exception(pending.failure);
     }
 
@@ -105,7 +107,7 @@ public:
     std::size_t waitingWrites() {
         std::lock_guard lock(mutex_);
         std::size_t count = 0;
-        for (const Batch *batch : waiting_) count += batch->writes.size();
+        for (const auto &batch : waiting_) count += batch->writes.size();
         return count;
     }
 
@@ -113,14 +115,17 @@ private:
     struct Pending {
         const Write *write;
         std::exception_ptr failure;
-        // Released once its batch's transaction has ended.
-        std::binary_semaphore committed{0};
     };
 
+    // Shared by its writers and the thread that commits it.
     struct Batch {
+        explicit Batch(std::chrono::steady_clock::time_point closes) : closes(closes) {}
         std::vector<Pending *> writes;
         // No write joins it from then on.
-        std::chrono::steady_clock::time_point closes;
+        const std::chrono::steady_clock::time_point closes;
+        // Counted down once its transaction has ended: its writers all wake
+        // at once, with one call.
+        std::latch committed{1};
     };
 
     bool takesMore(const Batch &batch, std::chrono::steady_clock::time_point now) const {
@@ -136,11 +141,11 @@ private:
             batchWaiting_.wait(lock, [&] { return closing_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
             // Off the queue, it takes no more writes.
-            const std::vector<Pending *> writes = std::move(waiting_.front()->writes);
+            const std::shared_ptr<Batch> batch = std::move(waiting_.front());
             waiting_.pop_front();
             lock.unlock();
-            runBatch(writes);
-            for (Pending *each : writes) each->committed.release();
+            runBatch(batch->writes);
+            batch->committed.count_down();
             lock.lock();
         }
     }
@@ -193,8 +198,8 @@ private:
     // Where the committing threads wait for a batch.
     std::condition_variable batchWaiting_;
     // The batches that have not begun, oldest first; only the last may
-    // still take writes. Each is held by its first writer.
-    std::deque<Batch *> waiting_;
+    // still take writes.
+    std::deque<std::shared_ptr<Batch>> waiting_;
     bool closing_ = false;
     // maxRunning of them, with a window.
     std::vector<std::thread> committers_;
