@@ -195,7 +195,7 @@ void SketchServer::handle(IncomingRequest request, std::function<void(ServiceRep
     const std::string address = request.clientAddress;
     const auto queued = std::chrono::steady_clock::now();
     // A copy of `reply` goes with the task; this one answers only a refusal,
-    // and otherwise ends here, on the connections' thread.
+    // and otherwise ends here, on the connection's strand.
     const bool taken =
         logins_.push(address, [this, &route, queued, request = std::move(request), reply]() mutable {
             // A login that waited past the deadline is not worked out: its
