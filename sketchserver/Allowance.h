@@ -8,7 +8,7 @@ namespace sketchserver {
 
 // An amount shared by the clients, counted in all and by client address
 // against its bounds: the connections open, or the bytes of request bodies
-// held. Used from one thread.
+// held. Not thread-safe: the server uses it under its mutex.
 class Allowance {
 public:
     Allowance(std::size_t total, std::size_t perAddress) : total_(total), perAddress_(perAddress) {}

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <boost/asio/buffer.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
@@ -99,6 +100,10 @@ void HttpConnection::giveBodyRoom() {
 void HttpConnection::start() { readHeader(); }
 
 void HttpConnection::stop() {
+    boost::asio::post(stream_.get_executor(), [self = shared_from_this()] { self->stopOnItsStrand(); });
+}
+
+void HttpConnection::stopOnItsStrand() {
     stopping_ = true;
     // A reply under way is written first, and onAnswered then closes; a
     // connection waiting for a request is closed once its read is called
@@ -212,7 +217,8 @@ void HttpConnection::onBody(beast::error_code error) {
         if (const auto reply = replyToParseError(error)) return answer(*reply, true);
         return close();
     }
-    IncomingRequest incoming{path_, std::move(parser_->get().body()), sessionToken_, clientAddress_};
+    IncomingRequest incoming{path_, std::move(parser_->get().body()), sessionToken_, clientAddress_,
+                             stream_.get_executor()};
     phase_ = Phase::Answering;
     // The handler may take its time (a login waits for a hash): no deadline
     // runs meanwhile.

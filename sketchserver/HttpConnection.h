@@ -24,7 +24,8 @@ namespace sketchserver {
 // pipelined ones are answered in order), each within its deadlines, checks
 // how each is framed before reading its body, has the handler answer it and
 // writes the reply. Lives while it has something to do; every call and
-// callback runs on the connections' one thread, so nothing here is locked.
+// callback runs on the connection's strand (its socket's executor), so
+// nothing here is locked.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     // `timeout` bounds, each on its own, the wait for a request's header
@@ -38,11 +39,12 @@ public:
     HttpConnection& operator=(const HttpConnection&) = delete;
 
     void start();
-    // Closes the connection at once if it waits for a request, else once the
-    // reply to the one under way is written.
+    // From any thread: closes the connection at once if it waits for a
+    // request, else once the reply to the one under way is written.
     void stop();
 
 private:
+    void stopOnItsStrand();
     // The header is read up to its blank line and checked as bytes before
     // the parser reads it: the parser would quietly unfold a field that goes
     // on over a second line.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/asio/any_io_executor.hpp>
+
 #include "sketchserver/ServiceReply.h"
 
 namespace sketchserver {
@@ -16,10 +18,12 @@ struct IncomingRequest {
     std::string body;
     std::optional<std::string> sessionToken;
     std::string clientAddress;
+    // Where the reply goes back to: the connection's strand.
+    boost::asio::any_io_executor connectionStrand;
 };
 
 // What a connection asks of the server it belongs to. Called on the
-// connections' thread.
+// connection's strand, from any of the connections' threads.
 class RequestHandler {
 public:
     virtual ~RequestHandler() = default;
@@ -32,8 +36,8 @@ public:
     // then. Each room taken is given back once its request is answered.
     virtual bool takeBodyRoom(const std::string& address, std::size_t bytes) = 0;
     virtual void giveBodyRoom(const std::string& address, std::size_t bytes) = 0;
-    // Answers the request away from the connections' thread; `done` is then
-    // called back on it.
+    // Answers the request away from the connections' threads; `done` is
+    // then called back on the request's connectionStrand.
     virtual void handle(IncomingRequest request, std::function<void(ServiceReply)> done) = 0;
 };
 

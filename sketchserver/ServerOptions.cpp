@@ -48,10 +48,12 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
                            ->option_text("N")
                            ->check(CLI::Range(1, 1000000));
     auto* window = cli.add_option("--commit-window", options.commitWindowMicroseconds,
-                                  "Microseconds a write waits for others to share its transaction and its sync to "
-                                  "disk (up to 64 writes at once); each is answered once that commit is on disk. "
-                                  "0: every write in a transaction of its own (default: 300 for a SQLite file, 0 for "
-                                  "PostgreSQL, whose commits already share their flush; at most 100000)")
+                                  "Writes share transactions and their syncs to disk: one that finds none under "
+                                  "way begins at once, and those that come while one runs share the next, which "
+                                  "begins as soon as it ends, taking writes for up to MICROSECONDS after its first "
+                                  "(and up to 64); each is answered once its commit is on disk. 0: every write in a "
+                                  "transaction of its own (default: 300 for a SQLite file, 0 for PostgreSQL, whose "
+                                  "commits already share their flush; at most 100000)")
                        ->option_text("MICROSECONDS")
                        ->check(CLI::Range(0, 100000));
     cli.add_option("--add-user", options.addUser,

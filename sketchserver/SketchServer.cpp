@@ -30,6 +30,9 @@ constexpr std::size_t kLoginsWaitingPerAddress = 64;
 // bodies of the largest size, or many more small ones.
 constexpr std::size_t kBodyBytesHeld = 64 * limits::kBodyBytes;
 constexpr std::size_t kBodyBytesHeldPerAddress = 16 * limits::kBodyBytes;
+// The threads that read and write the connections: one alone, busy with
+// every connection's wake-ups, makes each request wait its turn.
+constexpr std::size_t kIoThreads = 4;
 // When accepting fails for want of file descriptors, the next try waits this long.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
@@ -49,9 +52,11 @@ SketchServer::SketchServer(const std::vector<Endpoint>& endpoints, Settings sett
       requests_(requestThreads()),
       connections_(settings.connections, settings.connectionsPerAddress),
       bodyBytes_(kBodyBytesHeld, kBodyBytesHeldPerAddress),
+      io_(static_cast<int>(kIoThreads)),
       keepRunning_(asio::make_work_guard(io_)),
-      acceptor_(io_),
-      acceptPause_(io_) {
+      acceptTurns_(asio::make_strand(io_)),
+      acceptor_(acceptTurns_),
+      acceptPause_(acceptTurns_) {
     for (const auto& endpoint : endpoints)
         routes_.emplace(endpoint.path, Route{endpoint.answer, endpoint.hashesPasswords});
 }
@@ -79,54 +84,75 @@ int SketchServer::bind(const std::string& host, int port) {
 void SketchServer::run(const std::function<void()>& whenAccepting) {
     accept();
     whenAccepting();
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < kIoThreads; ++i) others.emplace_back([this] { io_.run(); });
     io_.run();
+    for (auto& thread : others) thread.join();
     logins_.join();
     requests_.join();
 }
 
 void SketchServer::stop() {
-    asio::post(io_, [this] { stopOnThisThread(); });
+    asio::post(acceptTurns_, [this] { stopOnThisThread(); });
+}
+
+bool SketchServer::stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 void SketchServer::stopOnThisThread() {
-    stopping_ = true;
+    std::map<std::uint64_t, std::weak_ptr<HttpConnection>> open;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        // Copied: a connection that closes at once forgets itself meanwhile.
+        open = open_;
+        if (open_.empty()) keepRunning_.reset();
+    }
     boost::system::error_code ignored;
     acceptor_.close(ignored);
     acceptPause_.cancel();
-    // Copied: a connection that closes at once forgets itself meanwhile.
-    const auto open = open_;
     for (const auto& [id, connection] : open)
         if (const auto live = connection.lock()) live->stop();
-    if (open_.empty()) keepRunning_.reset();
 }
 
 void SketchServer::accept() {
-    acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
-        if (stopping_ || error == asio::error::operation_aborted) return;
+    // Each connection on a strand of its own.
+    acceptor_.async_accept(asio::make_strand(io_), [this](boost::system::error_code error, tcp::socket socket) {
+        if (stopping() || error == asio::error::operation_aborted) return;
         if (error == asio::error::connection_aborted) return accept();
         if (error) {
             // Out of file descriptors, most likely: try again shortly.
             acceptPause_.expires_after(kAcceptPause);
             acceptPause_.async_wait([this](boost::system::error_code waited) {
-                if (!waited && !stopping_) accept();
+                if (!waited && !stopping()) accept();
             });
             return;
         }
         const auto peer = socket.remote_endpoint(error);
         const std::string address = error ? std::string() : peer.address().to_string();
-        if (!error && connections_.take(address, 1)) {
-            const std::uint64_t id = ++lastConnection_;
-            auto connection =
-                std::make_shared<HttpConnection>(std::move(socket), address, *this, settings_.requestTimeout,
-                                                 [this, id, address] { forget(id, address); });
-            open_.emplace(id, connection);
-            connection->start();
-        }
+        if (!error) open(std::move(socket), address);
         accept();
     });
 }
 
+void SketchServer::open(tcp::socket socket, const std::string& address) {
+    const auto strand = socket.get_executor();
+    std::shared_ptr<HttpConnection> connection;
+    {
+        std::lock_guard lock(mutex_);
+        if (!connections_.take(address, 1)) return;
+        const std::uint64_t id = ++lastConnection_;
+        connection = std::make_shared<HttpConnection>(std::move(socket), address, *this, settings_.requestTimeout,
+                                                      [this, id, address] { forget(id, address); });
+        open_.emplace(id, connection);
+    }
+    asio::post(strand, [connection] { connection->start(); });
+}
+
 void SketchServer::forget(std::uint64_t connection, const std::string& address) {
+    std::lock_guard lock(mutex_);
     open_.erase(connection);
     connections_.give(address, 1);
     if (stopping_ && open_.empty()) keepRunning_.reset();
@@ -141,18 +167,22 @@ std::optional<ServiceReply> SketchServer::routeRefusal(std::string_view method, 
 }
 
 bool SketchServer::takeBodyRoom(const std::string& address, std::size_t bytes) {
+    std::lock_guard lock(mutex_);
     return bodyBytes_.take(address, bytes);
 }
 
-void SketchServer::giveBodyRoom(const std::string& address, std::size_t bytes) { bodyBytes_.give(address, bytes); }
+void SketchServer::giveBodyRoom(const std::string& address, std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    bodyBytes_.give(address, bytes);
+}
 
 void SketchServer::handle(IncomingRequest request, std::function<void(ServiceReply)> done) {
     const Route& route = routes_.find(request.path)->second;
-    // Hands the reply back to the connections' thread, once. `done` holds
-    // the connection, which must end on that thread: it is moved there, so a
-    // worker's task, ending after the reply, holds it no more.
-    auto reply = [this, done = std::move(done)](ServiceReply answered) mutable {
-        asio::post(io_, [done = std::exchange(done, nullptr), answered = std::move(answered)]() mutable {
+    // Hands the reply back to the connection's strand, once. `done` holds
+    // the connection, which must end there: it is moved there, so a worker's
+    // task, ending after the reply, holds it no more.
+    auto reply = [executor = request.connectionStrand, done = std::move(done)](ServiceReply answered) mutable {
+        asio::post(executor, [done = std::exchange(done, nullptr), answered = std::move(answered)]() mutable {
             done(std::move(answered));
         });
     };
@@ -165,7 +195,7 @@ void SketchServer::handle(IncomingRequest request, std::function<void(ServiceRep
     const std::string address = request.clientAddress;
     const auto queued = std::chrono::steady_clock::now();
     // A copy of `reply` goes with the task; this one answers only a refusal,
-    // and otherwise ends here, on the connections' thread.
+    // and otherwise ends here, on the connection's strand.
     const bool taken =
         logins_.push(address, [this, &route, queued, request = std::move(request), reply]() mutable {
             // A login that waited past the deadline is not worked out: its

@@ -6,12 +6,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include "sketchserver/Allowance.h"
@@ -24,11 +26,12 @@ namespace sketchserver {
 class HttpConnection;
 
 // The HTTP face of the service: the form-POST endpoints with JSON replies.
-// One thread (the one that calls run) reads and writes every connection,
-// waiting on none, so a slow client holds no thread; the endpoints run on
-// worker threads, logins on a pool of their own, so that password hashing
-// never delays the other requests. One line per request goes to standard
-// error: method, path and status, never a body.
+// A few I/O threads (the one that calls run among them) read and write the
+// connections, waiting on none, so a slow client holds no thread; each
+// connection's steps run one at a time on a strand of its own. The
+// endpoints run on worker threads, logins on a pool of their own, so that
+// password hashing never delays the other requests. One line per request
+// goes to standard error: method, path and status, never a body.
 class SketchServer : public RequestHandler {
 public:
     struct Settings {
@@ -75,6 +78,10 @@ private:
     };
 
     void accept();
+    // Counts the connection in, unless that would pass a bound (it is closed
+    // then), and starts it on its strand.
+    void open(boost::asio::ip::tcp::socket socket, const std::string& address);
+    bool stopping();
     void stopOnThisThread();
     void forget(std::uint64_t connection, const std::string& address);
     static ServiceReply answer(const Route& route, const IncomingRequest& request);
@@ -86,7 +93,9 @@ private:
     boost::asio::thread_pool requests_;
     std::map<std::string, Route, std::less<>> routes_;
     // Declared before the I/O context, which destroys the connections it
-    // still holds before these go.
+    // still holds before these go. The connections' threads share what
+    // follows, under the mutex.
+    std::mutex mutex_;
     Allowance connections_;
     // The bytes of request bodies held at once, from their headers until
     // their requests are answered.
@@ -95,8 +104,10 @@ private:
     std::uint64_t lastConnection_ = 0;
     bool stopping_ = false;
 
-    boost::asio::io_context io_{1};
+    boost::asio::io_context io_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> keepRunning_;
+    // Accepting and stopping take turns on this strand.
+    boost::asio::strand<boost::asio::io_context::executor_type> acceptTurns_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer acceptPause_;
 };

@@ -110,13 +110,13 @@ constexpr const char* kNextActivity = "(SELECT COALESCE(MAX(activity), 0) + 1 FR
 
 SqliteSketchStore::SqliteSketchStore(const std::filesystem::path& file, std::chrono::microseconds commitWindow)
     : pool_(file),
+      writer_(file),
       commit_(
           {.window = commitWindow, .maxWrites = kMaxBatchWrites, .maxRunning = 1},
           [this](const std::function<void(SqliteConnection&)>& body) {
               std::lock_guard lock(writeMutex_);
-              auto connection = pool_.acquire();
-              SqliteTransaction transaction(*connection);
-              body(*connection);
+              SqliteTransaction transaction(writer_);
+              body(writer_);
               transaction.commit();
           },
           // An error that ended the transaction itself (a full disk, an

@@ -56,6 +56,10 @@ private:
 
     SqliteConnectionPool pool_;
     std::mutex writeMutex_;
+    // Every write's, under writeMutex_: one connection keeps its page cache
+    // and its statements, where a connection from the pool would find its
+    // cache stale after another's write and prepare its statements anew.
+    SqliteConnection writer_;
     GroupCommit<SqliteConnection> commit_;
 };
 

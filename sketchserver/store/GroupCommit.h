@@ -3,11 +3,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <latch>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sketchserver/store/SketchStore.h"
@@ -15,14 +19,21 @@
 namespace sketchserver {
 
 // Writes that arrive together share one transaction and so one sync to
-// disk. The first writer to come opens a batch and waits up to the window
-// for others (or until the batch is full); then it runs the batch in one
-// transaction, each write under a SAVEPOINT of its own, and commits once.
-// Every writer returns only after that commit: a write that threw inside
-// the batch is rolled back to its savepoint and throws to its own writer
-// alone; a batch whose transaction fails (its commit included) throws that
-// failure to each writer whose write had succeeded. With a window of zero
-// each write is a transaction of its own, run on its writer's thread.
+// disk. A write that finds no batch waiting opens one; the batch begins as
+// soon as a committing thread is free, at once when one is idle, and the
+// writes that come while it waits join it, for up to the window after its
+// first write or until it is full: those that come later wait in the next.
+// So a store with one committing thread commits, each time a batch ends,
+// what came meanwhile, and a write alone is never kept waiting for others.
+// The committing threads are this class's own (maxRunning of them): each
+// runs a batch in one transaction, each write under a SAVEPOINT of its own,
+// commits once, then lets the batch's writers go and takes the next batch
+// at once. Every writer returns only after that commit: a write that threw
+// inside the batch is rolled back to its savepoint and throws to its own
+// writer alone; a batch whose transaction fails (its commit included)
+// throws that failure to each writer whose write had succeeded. With a
+// window of zero each write is a transaction of its own, run on its
+// writer's thread, and there are no committing threads.
 //
 // `Connection` is the store's: it must have `execute(const char*)`, and
 // SAVEPOINT, RELEASE and ROLLBACK TO must be its SQL (SQLite and PostgreSQL
@@ -48,53 +59,95 @@ public:
     };
 
     GroupCommit(Settings settings, Transaction transaction, EndsBatch endsBatch)
-        : settings_(settings), transaction_(std::move(transaction)), endsBatch_(std::move(endsBatch)) {}
+        : settings_(settings), transaction_(std::move(transaction)), endsBatch_(std::move(endsBatch)) {
+        if (settings_.window.count() == 0) return;
+        for (std::size_t i = 0; i < settings_.maxRunning; ++i) committers_.emplace_back([this] { commitBatches(); });
+    }
+    // Commits the batches that have not begun, then ends the committing
+    // threads; no write may come after.
+    ~GroupCommit() {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        batchWaiting_.notify_all();
+        for (auto &committer : committers_) committer.join();
+    }
+    GroupCommit(const GroupCommit &) = delete;
+    GroupCommit &operator=(const GroupCommit &) = delete;
 
-    // Runs `write` in a transaction, with others when they come within the
-    // window; returns once that transaction is committed, or throws what the
-    // write threw, or why its batch failed.
+    // Runs `write` in a transaction, with the others of its batch; returns
+    // once that transaction is committed, or throws what the write threw,
+    // or why its batch failed.
     void run(const Write &write) {
         if (settings_.window.count() == 0) {
             transaction_([&](Connection &connection) { write(connection); });
             return;
         }
-        Pending pending{&write, nullptr, false};
+        Pending pending{&write, nullptr};
+        std::shared_ptr<Batch> batch;
         std::unique_lock lock(mutex_);
-        batch_.push_back(&pending);
-        if (batch_.size() >= settings_.maxWrites) changed_.notify_all();
-        if (!leaderWaiting_) {
-            lead(lock);
+        const auto now = std::chrono::steady_clock::now();
+        if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
+            batch = waiting_.back();
+            batch->writes.push_back(&pending);
+            lock.unlock();
         } else {
-            changed_.wait(lock, [&] { return pending.done; });
+            batch = std::make_shared<Batch>(now + settings_.window);
+            batch->writes.push_back(&pending);
+            waiting_.push_back(batch);
+            lock.unlock();
+            batchWaiting_.notify_one();
         }
+        batch->committed.wait();
         if (pending.failure) std::rethrow_exception(pending.failure);
+    }
+
+    // The writes whose batches have not begun yet.
+    std::size_t waitingWrites() {
+        std::lock_guard lock(mutex_);
+        std::size_t count = 0;
+        for (const auto &batch : waiting_) count += batch->writes.size();
+        return count;
     }
 
 private:
     struct Pending {
         const Write *write;
         std::exception_ptr failure;
-        bool done = false;
     };
 
-    // This writer opened the batch: it waits for the window (or a full
-    // batch) and for a place to run it, then runs it for all.
-    void lead(std::unique_lock<std::mutex> &lock) {
-        leaderWaiting_ = true;
-        const auto closes = std::chrono::steady_clock::now() + settings_.window;
-        changed_.wait_until(lock, closes, [&] { return batch_.size() >= settings_.maxWrites; });
-        changed_.wait(lock, [&] { return running_ < settings_.maxRunning; });
+    // Shared by its writers and the thread that commits it.
+    struct Batch {
+        explicit Batch(std::chrono::steady_clock::time_point closes) : closes(closes) {}
         std::vector<Pending *> writes;
-        writes.swap(batch_);
-        // The next writer to come opens the next batch.
-        leaderWaiting_ = false;
-        ++running_;
-        lock.unlock();
-        runBatch(writes);
-        lock.lock();
-        --running_;
-        for (Pending *each : writes) each->done = true;
-        changed_.notify_all();
+        // No write joins it from then on.
+        const std::chrono::steady_clock::time_point closes;
+        // Counted down once its transaction has ended: its writers all wake
+        // at once, with one call.
+        std::latch committed{1};
+    };
+
+    bool takesMore(const Batch &batch, std::chrono::steady_clock::time_point now) const {
+        return batch.writes.size() < settings_.maxWrites && now < batch.closes;
+    }
+
+    // A committing thread: takes the oldest batch that has not begun, as
+    // soon as there is one, runs it and lets its writers go; so one batch
+    // follows another without a thread to wake in between.
+    void commitBatches() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            batchWaiting_.wait(lock, [&] { return closing_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            // Off the queue, it takes no more writes.
+            const std::shared_ptr<Batch> batch = std::move(waiting_.front());
+            waiting_.pop_front();
+            lock.unlock();
+            runBatch(batch->writes);
+            batch->committed.count_down();
+            lock.lock();
+        }
     }
 
     void runBatch(const std::vector<Pending *> &writes) {
@@ -142,11 +195,14 @@ private:
     const EndsBatch endsBatch_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
-    // The writes of the batch being gathered.
-    std::vector<Pending *> batch_;
-    bool leaderWaiting_ = false;
-    std::size_t running_ = 0;
+    // Where the committing threads wait for a batch.
+    std::condition_variable batchWaiting_;
+    // The batches that have not begun, oldest first; only the last may
+    // still take writes.
+    std::deque<std::shared_ptr<Batch>> waiting_;
+    bool closing_ = false;
+    // maxRunning of them, with a window.
+    std::vector<std::thread> committers_;
 };
 
 }  // namespace sketchserver

@@ -3,12 +3,16 @@
 // its refusal, and a batch whose transaction fails failing each of its
 // writes as each would have failed alone. The window is wide here (0.1 s),
 // so writes sent together share batches; what is checked holds whichever
-// batches they fall in.
+// batches they fall in. Then how writes fall into batches, on a connection
+// that only notes them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <latch>
 #include <map>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "sketchserver/FormClient.h"
 #include "sketchserver/LineWriters.h"
 #include "sketchserver/TestDatabase.h"
+#include "sketchserver/store/GroupCommit.h"
 #include "support/Eventually.h"
 #include "support/ScratchDirectory.h"
 #include "support/ServerDatabase.h"
@@ -222,6 +227,115 @@ TEST(GroupCommitFailure, ADatabaseRestartFailsTheBatchesItCutsWithBusyAnswers) {
     EXPECT_EQ(other, 0);
     EXPECT_GT(busy, 0);
     expectAllStored(acknowledged, storedLines(database));
+}
+
+// The batching itself, on a connection that only notes which writes each
+// transaction ran: a write that finds nothing running begins at once, the
+// writes that come while a batch runs share the next, up to its size and
+// its window, and each batch begins once the one before it has ended.
+struct NotingConnection {
+    void execute(const char *) {}
+    std::vector<int> writes;
+};
+
+class Batches {
+public:
+    explicit Batches(sketchserver::GroupCommit<NotingConnection>::Settings settings)
+        : commit_(
+              settings,
+              [this](const std::function<void(NotingConnection &)> &body) {
+                  if (holdsFirst_.exchange(false)) {
+                      firstBegun_ = true;
+                      letFirstGo_.acquire();
+                  }
+                  NotingConnection connection;
+                  body(connection);
+                  std::lock_guard lock(mutex_);
+                  batches_.push_back(connection.writes);
+              },
+              [](const std::exception_ptr &) { return false; }) {}
+
+    // The first transaction to begin waits in it until letFirstGo().
+    void holdFirst() { holdsFirst_ = true; }
+    bool firstBegun() const { return firstBegun_; }
+    void letFirstGo() { letFirstGo_.release(); }
+
+    void write(int id) {
+        commit_.run([id](NotingConnection &connection) { connection.writes.push_back(id); });
+    }
+    // Starts write `id` on a thread of its own and returns once it waits
+    // for its batch to begin.
+    void writeBeside(int id) {
+        const std::size_t waitingBefore = commit_.waitingWrites();
+        writers_.emplace_back([this, id] { write(id); });
+        ASSERT_TRUE(eventually([&] { return commit_.waitingWrites() == waitingBefore + 1; }));
+    }
+    // Once every write has returned: the writes of each transaction.
+    std::vector<std::vector<int>> finish() {
+        for (auto &writer : writers_) writer.join();
+        writers_.clear();
+        std::lock_guard lock(mutex_);
+        return batches_;
+    }
+
+private:
+    sketchserver::GroupCommit<NotingConnection> commit_;
+    std::atomic<bool> holdsFirst_{false};
+    std::atomic<bool> firstBegun_{false};
+    std::binary_semaphore letFirstGo_{0};
+    std::vector<std::thread> writers_;
+    std::mutex mutex_;
+    std::vector<std::vector<int>> batches_;
+};
+
+constexpr std::chrono::hours kHourWindow{1};
+
+TEST(GroupCommitBatches, AWriteThatFindsNothingRunningBeginsAtOnceWhateverTheWindow) {
+    // Were it to wait out its window, this would not end within the hour.
+    Batches batches({.window = kHourWindow});
+    batches.write(1);
+    batches.write(2);
+    EXPECT_EQ(batches.finish(), (std::vector<std::vector<int>>{{1}, {2}}));
+}
+
+TEST(GroupCommitBatches, WritesThatComeWhileABatchRunsShareTheNextUpToItsSize) {
+    struct Case {
+        std::size_t maxWrites;
+        int writers;
+        std::vector<std::vector<int>> batches;
+    };
+    const std::vector<Case> cases = {
+        {64, 5, {{0}, {1, 2, 3, 4, 5}}},
+        {3, 7, {{0}, {1, 2, 3}, {4, 5, 6}, {7}}},
+        {1, 3, {{0}, {1}, {2}, {3}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.maxWrites);
+        Batches batches({.window = kHourWindow, .maxWrites = c.maxWrites});
+        batches.holdFirst();
+        std::thread first([&] { batches.write(0); });
+        ASSERT_TRUE(eventually([&] { return batches.firstBegun(); }));
+        for (int id = 1; id <= c.writers; ++id) batches.writeBeside(id);
+        batches.letFirstGo();
+        first.join();
+        EXPECT_EQ(batches.finish(), c.batches);
+    }
+}
+
+TEST(GroupCommitBatches, AWriteAfterItsBatchsWindowWaitsInTheNext) {
+    constexpr std::chrono::milliseconds window{1};
+    Batches batches({.window = window});
+    batches.holdFirst();
+    std::thread first([&] { batches.write(0); });
+    ASSERT_TRUE(eventually([&] { return batches.firstBegun(); }));
+    batches.writeBeside(1);
+    // Write 1 opened its batch before now; its window has passed after this.
+    const auto closed = std::chrono::steady_clock::now() + window;
+    ASSERT_TRUE(eventually([&] { return std::chrono::steady_clock::now() > closed; }));
+    batches.writeBeside(2);
+    batches.letFirstGo();
+    first.join();
+    EXPECT_EQ(batches.finish(), (std::vector<std::vector<int>>{{0}, {1}, {2}}));
 }
 
 }  // namespace
