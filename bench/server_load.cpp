@@ -7,10 +7,10 @@
 // client threads (an account, a session and a sketch each, client i on
 // server i % 3) posting add_line and then reading get_lines on keep-alive
 // connections; the one-server setups twice, with writes sharing commits
-// (--commit-window 300, SQLite's default) and with a transaction each
-// (--commit-window 0, PostgreSQL's default). PostgreSQL runs in a throwaway cluster started here
-// with scripts/postgres-cluster and stopped at the end, also when a step
-// fails. Prints the latencies, requests per second and their ratios, and a
+// (--group-commit on, SQLite's default) and with a transaction each
+// (--group-commit off, PostgreSQL's default). PostgreSQL runs in a throwaway
+// cluster started here with scripts/postgres-cluster and stopped at the end,
+// also when a step fails. Prints the latencies, requests per second and their ratios, and a
 // table of the stores.
 //
 //   build/bench/bench_server_load [requests per client, default 500]
@@ -375,7 +375,7 @@ StoreFigures measureStore(const std::filesystem::path& database, int count, int 
 }
 
 void printRow(const char* setup, const StoreFigures& figures) {
-    std::printf("%-28s %9.0f %7.2f %7.2f %9.0f %7.2f %7.2f %6d\n", setup, figures.writesPerSecond,
+    std::printf("%-32s %9.0f %7.2f %7.2f %9.0f %7.2f %7.2f %6d\n", setup, figures.writesPerSecond,
                 percentile(figures.writes, 0.50), percentile(figures.writes, 0.99), figures.readsPerSecond,
                 percentile(figures.reads, 0.50), percentile(figures.reads, 0.99), figures.failed);
 }
@@ -385,12 +385,12 @@ void printRow(const char* setup, const StoreFigures& figures) {
 // ratio of their writes. The failed requests.
 template <typename Fresh>
 int compareCommits(const char* store, int perClient, Fresh fresh) {
-    const auto grouped = measureStore(fresh("grouped"), 1, perClient, {"--commit-window", "300"});
+    const auto grouped = measureStore(fresh("grouped"), 1, perClient, {"--group-commit", "on"});
     printRow((std::string(store) + ", 1 server").c_str(), grouped);
     std::fflush(stdout);
-    const auto alone = measureStore(fresh("alone"), 1, perClient, {"--commit-window", "0"});
-    printRow((std::string(store) + ", 1 server, window 0").c_str(), alone);
-    std::printf("%-28s %9.2fx %6.2fx %6.2fx\n", "  group commit / window 0",
+    const auto alone = measureStore(fresh("alone"), 1, perClient, {"--group-commit", "off"});
+    printRow((std::string(store) + ", 1 server, a tx each").c_str(), alone);
+    std::printf("%-32s %9.2fx %6.2fx %6.2fx\n", "  group commit / a tx each",
                 grouped.writesPerSecond / alone.writesPerSecond,
                 percentile(grouped.writes, 0.50) / percentile(alone.writes, 0.50),
                 percentile(grouped.writes, 0.99) / percentile(alone.writes, 0.99));
@@ -404,7 +404,7 @@ int compareStores(int perClient) {
         "\nstores, %d clients (an account, a session and a sketch each) x %d add_line, then x %d get_lines of "
         "their sketch (its first page, up to 100 lines); latency in ms:\n",
         kClients, perClient, perClient);
-    std::printf("%-28s %9s %7s %7s %9s %7s %7s %6s\n", "setup", "writes/s", "p50", "p99", "reads/s", "p50", "p99",
+    std::printf("%-32s %9s %7s %7s %9s %7s %7s %6s\n", "setup", "writes/s", "p50", "p99", "reads/s", "p50", "p99",
                 "failed");
     std::fflush(stdout);
     int failed = 0;

@@ -12,11 +12,9 @@ namespace sketchserver {
 
 namespace {
 
-constexpr int kSqliteCommitWindowMicroseconds = 300;
-
 constexpr const char* kUsage =
     "usage: tenlines-server [--host H] [--port P] [--db FILE|URI] [--allow-remote] [--request-timeout S]\n"
-    "                       [--connections-per-address N] [--commit-window MICROSECONDS]\n"
+    "                       [--connections-per-address N] [--group-commit on|off]\n"
     "       tenlines-server [--db FILE|URI] --add-user NAME < password";
 
 }  // namespace
@@ -47,15 +45,15 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
                                       "(default: 256)")
                            ->option_text("N")
                            ->check(CLI::Range(1, 1000000));
-    auto* window = cli.add_option("--commit-window", options.commitWindowMicroseconds,
-                                  "Writes share transactions and their syncs to disk: one that finds none under "
-                                  "way begins at once, and those that come while one runs share the next, which "
-                                  "begins as soon as it ends, taking writes for up to MICROSECONDS after its first "
-                                  "(and up to 64); each is answered once its commit is on disk. 0: every write in a "
-                                  "transaction of its own (default: 300 for a SQLite file, 0 for PostgreSQL, whose "
-                                  "commits already share their flush; at most 100000)")
-                       ->option_text("MICROSECONDS")
-                       ->check(CLI::Range(0, 100000));
+    auto* groupCommit =
+        cli.add_option("--group-commit", options.groupCommit,
+                       "on: writes share transactions and their syncs to disk; a write that finds none under way "
+                       "begins at once, and those that come while one runs share the next (up to 64), which "
+                       "begins as soon as it ends; each is answered once its commit is on disk. off: every write "
+                       "in a transaction of its own (default: on for a SQLite file, off for PostgreSQL, whose "
+                       "commits already share their flush)")
+            ->option_text("on|off")
+            ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--add-user", options.addUser,
                    "Add an account and exit; its password is read as one line from standard input")
         ->option_text("NAME")
@@ -69,7 +67,7 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
         ->excludes(remote)
         ->excludes(timeout)
         ->excludes(perAddress)
-        ->excludes(window);
+        ->excludes(groupCommit);
     cli.footer(
         "Once it listens it prints \"listening on http://HOST:PORT\". SIGTERM or SIGINT stops it.\n"
         "Each request is logged on standard error as its method, path and status, never its body.\n"
@@ -103,9 +101,9 @@ int ServerOptions::parse(int argc, char** argv, ServerOptions& options) {
     return -1;
 }
 
-std::chrono::microseconds ServerOptions::commitWindow() const {
-    if (commitWindowMicroseconds) return std::chrono::microseconds(*commitWindowMicroseconds);
-    return std::chrono::microseconds(isPostgresAddress(database.string()) ? 0 : kSqliteCommitWindowMicroseconds);
+bool ServerOptions::sharesCommits() const {
+    if (groupCommit) return *groupCommit == "on";
+    return !isPostgresAddress(database.string());
 }
 
 }  // namespace sketchserver

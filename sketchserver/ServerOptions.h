@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -18,10 +17,10 @@ struct ServerOptions {
     // The deadline for each of a request's header, its body and its reply.
     int requestTimeoutSeconds = 10;
     std::size_t connectionsPerAddress = 256;
-    // How long the first of several writes waits for others to share its
-    // transaction and its sync to disk; 0: each write alone. Unset: the
-    // store's own default (commitWindow).
-    std::optional<int> commitWindowMicroseconds;
+    // "on": writes that come together share a transaction and its sync to
+    // disk; "off": each write alone. Unset: the store's own default
+    // (sharesCommits).
+    std::optional<std::string> groupCommit;
     // Set: add this account instead of serving.
     std::optional<std::string> addUser;
 
@@ -30,9 +29,10 @@ struct ServerOptions {
     // (one line and the usage on standard error).
     static int parse(int argc, char** argv, ServerOptions& options);
 
-    // The window given, else 300 µs for a SQLite file and 0 for PostgreSQL,
-    // which already shares one flush among the commits that wait together.
-    std::chrono::microseconds commitWindow() const;
+    // As --group-commit says, else on for a SQLite file and off for
+    // PostgreSQL, which already shares one flush among the commits that wait
+    // together.
+    bool sharesCommits() const;
 };
 
 }  // namespace sketchserver

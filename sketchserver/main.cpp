@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     StopSignals signals;
 
     const std::unique_ptr<SketchStore> store =
-        openStore(options.database.string(), options.commitWindow(), [&signals] { return signals.pending(); });
+        openStore(options.database.string(), options.sharesCommits(), [&signals] { return signals.pending(); });
     // Stopped while waiting for its database: as a stop when serving.
     if (!store) return signals.pending() ? 0 : 1;
     if (options.addUser) return runAddUser(*store, *options.addUser, std::cin);

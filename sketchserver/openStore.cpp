@@ -14,12 +14,12 @@ namespace sketchserver {
 
 namespace {
 
-std::unique_ptr<SketchStore> openSqlite(const std::string& database, std::chrono::microseconds commitWindow) {
+std::unique_ptr<SketchStore> openSqlite(const std::string& database, bool sharesCommits) {
     std::filesystem::path file = database;
     try {
         if (file.empty()) file = DatabaseFile::defaultPath();
         DatabaseFile::prepare(file, database.empty());
-        return std::make_unique<SqliteSketchStore>(file, commitWindow);
+        return std::make_unique<SqliteSketchStore>(file, sharesCommits);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tenlines-server: cannot open database %s: %s\n", file.c_str(), error.what());
         return nullptr;
@@ -27,13 +27,13 @@ std::unique_ptr<SketchStore> openSqlite(const std::string& database, std::chrono
 }
 
 // The address is never printed: it may hold a password.
-std::unique_ptr<SketchStore> openPostgres(const std::string& uri, std::chrono::microseconds commitWindow,
+std::unique_ptr<SketchStore> openPostgres(const std::string& uri, bool sharesCommits,
                                           const std::function<bool()>& stopping) {
     using namespace std::chrono_literals;
     auto wait = 500ms;
     for (;;) {
         try {
-            return std::make_unique<PostgresSketchStore>(uri, commitWindow);
+            return std::make_unique<PostgresSketchStore>(uri, sharesCommits);
         } catch (const StoreUnavailable& away) {
             std::fprintf(stderr,
                          "tenlines-server: the PostgreSQL database does not answer (%s); trying again in %.1f s\n",
@@ -58,10 +58,10 @@ bool isPostgresAddress(const std::string& database) {
     return database.starts_with("postgresql://") || database.starts_with("postgres://");
 }
 
-std::unique_ptr<SketchStore> openStore(const std::string& database, std::chrono::microseconds commitWindow,
+std::unique_ptr<SketchStore> openStore(const std::string& database, bool sharesCommits,
                                        const std::function<bool()>& stopping) {
-    return isPostgresAddress(database) ? openPostgres(database, commitWindow, stopping)
-                                       : openSqlite(database, commitWindow);
+    return isPostgresAddress(database) ? openPostgres(database, sharesCommits, stopping)
+                                       : openSqlite(database, sharesCommits);
 }
 
 }  // namespace sketchserver

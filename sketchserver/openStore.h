@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,9 +18,9 @@ bool isPostgresAddress(const std::string& database);
 // that does not answer yet is tried again and again, the wait doubling from
 // half a second to eight, each wait said in one line on standard error,
 // until it answers or `stopping()` holds. Null, after one line on standard
-// error saying why, when it cannot be opened. Writes within `commitWindow`
-// of one another share a transaction (GroupCommit).
-std::unique_ptr<SketchStore> openStore(const std::string& database, std::chrono::microseconds commitWindow,
+// error saying why, when it cannot be opened. With `sharesCommits`, writes
+// that come together share a transaction (GroupCommit).
+std::unique_ptr<SketchStore> openStore(const std::string& database, bool sharesCommits,
                                        const std::function<bool()>& stopping);
 
 }  // namespace sketchserver

@@ -180,10 +180,10 @@ auto PostgresSketchStore::write(Work work) -> decltype(work(std::declval<PgConne
     }
 }
 
-PostgresSketchStore::PostgresSketchStore(std::string uri, std::chrono::microseconds commitWindow)
+PostgresSketchStore::PostgresSketchStore(std::string uri, bool sharesCommits)
     : pool_(std::move(uri)),
       commit_(
-          {.window = commitWindow, .maxWrites = kMaxBatchWrites, .maxRunning = kBatchesAtOnce},
+          {.shared = sharesCommits, .maxWrites = kMaxBatchWrites, .maxRunning = kBatchesAtOnce},
           [this](const std::function<void(PgConnection&)>& body) { run(true, [&](PgConnection& db) { body(db); }); },
           // A connection lost, or a deadlock between batches: the whole
           // transaction is gone (and run again on a deadlock).

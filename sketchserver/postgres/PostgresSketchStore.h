@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -18,17 +17,16 @@ namespace sketchserver {
 // first lock the row that bound belongs to (the sketch for its lines and
 // comments, the user for their sessions), so two servers writing at once
 // take turns there and nowhere else; the rest are single statements whose
-// conflicts the constraints settle (ON CONFLICT DO NOTHING). Writes that
-// come within `commitWindow` of one another share a transaction, each under
-// a savepoint (GroupCommit); a window of zero gives each its own. Reads are
+// conflicts the constraints settle (ON CONFLICT DO NOTHING). With
+// `sharesCommits`, writes that come together share a transaction, each under
+// a savepoint (GroupCommit), else each has its own. Reads are
 // single statements and see what was committed when they began.
 class PostgresSketchStore : public SketchStore {
 public:
     // Connects to `uri` and sets up the schema (or brings it up to date)
     // under an advisory lock, so servers starting together do it once.
     // Throws StoreUnavailable when the database does not answer.
-    explicit PostgresSketchStore(std::string uri,
-                                 std::chrono::microseconds commitWindow = std::chrono::microseconds(0));
+    explicit PostgresSketchStore(std::string uri, bool sharesCommits = false);
 
     std::optional<std::int64_t> addUser(const std::string& name, const std::string& passwordHash) override;
     std::optional<Account> findUser(const std::string& name) override;

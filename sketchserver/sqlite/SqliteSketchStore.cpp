@@ -108,11 +108,11 @@ constexpr const char* kNextActivity = "(SELECT COALESCE(MAX(activity), 0) + 1 FR
 
 }  // namespace
 
-SqliteSketchStore::SqliteSketchStore(const std::filesystem::path& file, std::chrono::microseconds commitWindow)
+SqliteSketchStore::SqliteSketchStore(const std::filesystem::path& file, bool sharesCommits)
     : pool_(file),
       writer_(file),
       commit_(
-          {.window = commitWindow, .maxWrites = kMaxBatchWrites, .maxRunning = 1},
+          {.shared = sharesCommits, .maxWrites = kMaxBatchWrites, .maxRunning = 1},
           [this](const std::function<void(SqliteConnection&)>& body) {
               std::lock_guard lock(writeMutex_);
               SqliteTransaction transaction(writer_);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 
@@ -11,17 +10,15 @@
 namespace sketchserver {
 
 // The store in one SQLite database file (WAL mode). Writes run one at a time
-// in this process; those that come within `commitWindow` of one another
-// share a transaction and its sync (GroupCommit), a window of zero gives
-// each its own. Readers never wait for them. Only one process may serve
-// from a file.
+// in this process; with `sharesCommits`, those that come together share a
+// transaction and its sync (GroupCommit), else each has its own. Readers
+// never wait for them. Only one process may serve from a file.
 class SqliteSketchStore : public SketchStore {
 public:
     // Opens the database in `file` (which must exist; see DatabaseFile) and
     // sets up its tables when they are not there yet, or brings those of an
     // earlier version up to date.
-    explicit SqliteSketchStore(const std::filesystem::path& file,
-                               std::chrono::microseconds commitWindow = std::chrono::microseconds(0));
+    explicit SqliteSketchStore(const std::filesystem::path& file, bool sharesCommits = false);
 
     std::optional<std::int64_t> addUser(const std::string& name, const std::string& passwordHash) override;
     std::optional<Account> findUser(const std::string& name) override;

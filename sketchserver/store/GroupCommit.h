@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,19 +20,21 @@ namespace sketchserver {
 // Writes that arrive together share one transaction and so one sync to
 // disk. A write that finds no batch waiting opens one; the batch begins as
 // soon as a committing thread is free, at once when one is idle, and the
-// writes that come while it waits join it, for up to the window after its
-// first write or until it is full: those that come later wait in the next.
-// So a store with one committing thread commits, each time a batch ends,
-// what came meanwhile, and a write alone is never kept waiting for others.
-// The committing threads are this class's own (maxRunning of them): each
-// runs a batch in one transaction, each write under a SAVEPOINT of its own,
-// commits once, then lets the batch's writers go and takes the next batch
-// at once. Every writer returns only after that commit: a write that threw
-// inside the batch is rolled back to its savepoint and throws to its own
-// writer alone; a batch whose transaction fails (its commit included)
-// throws that failure to each writer whose write had succeeded. With a
-// window of zero each write is a transaction of its own, run on its
-// writer's thread, and there are no committing threads.
+// writes that come while it waits join it until it begins or is full: those
+// that come later wait in the next. So a store with one committing thread
+// commits, each time a batch ends, all that came meanwhile, and a write
+// alone is never kept waiting for others. (A batch that stopped taking
+// writes after a time would not begin sooner for it, and behind a slow
+// sync every write would end up in a batch of its own.) The committing
+// threads are this class's own (maxRunning of them): each runs a batch in
+// one transaction, each write under a SAVEPOINT of its own, commits once,
+// then lets the batch's writers go and takes the next batch at once. Every
+// writer returns only after that commit: a write that threw inside the
+// batch is rolled back to its savepoint and throws to its own writer alone;
+// a batch whose transaction fails (its commit included) throws that failure
+// to each writer whose write had succeeded. Unshared, each write is a
+// transaction of its own, run on its writer's thread, and there are no
+// committing threads.
 //
 // `Connection` is the store's: it must have `execute(const char*)`, and
 // SAVEPOINT, RELEASE and ROLLBACK TO must be its SQL (SQLite and PostgreSQL
@@ -51,7 +52,8 @@ public:
     using EndsBatch = std::function<bool(const std::exception_ptr &)>;
 
     struct Settings {
-        std::chrono::microseconds window{0};
+        // Whether writes share transactions.
+        bool shared = false;
         std::size_t maxWrites = 64;
         // Batches in their transactions at once: 1 where writes are serial
         // anyway (SQLite), more where the database commits side by side.
@@ -60,7 +62,7 @@ public:
 
     GroupCommit(Settings settings, Transaction transaction, EndsBatch endsBatch)
         : settings_(settings), transaction_(std::move(transaction)), endsBatch_(std::move(endsBatch)) {
-        if (settings_.window.count() == 0) return;
+        if (!settings_.shared) return;
         for (std::size_t i = 0; i < settings_.maxRunning; ++i) committers_.emplace_back([this] { commitBatches(); });
     }
     // Commits the batches that have not begun, then ends the committing
@@ -80,20 +82,19 @@ public:
     // once that transaction is committed, or throws what the write threw,
     // or why its batch failed.
     void run(const Write &write) {
-        if (settings_.window.count() == 0) {
+        if (!settings_.shared) {
             transaction_([&](Connection &connection) { write(connection); });
             return;
         }
         Pending pending{&write, nullptr};
         std::shared_ptr<Batch> batch;
         std::unique_lock lock(mutex_);
-        const auto now = std::chrono::steady_clock::now();
-        if (!waiting_.empty() && takesMore(*waiting_.back(), now)) {
+        if (!waiting_.empty() && waiting_.back()->writes.size() < settings_.maxWrites) {
             batch = waiting_.back();
             batch->writes.push_back(&pending);
             lock.unlock();
         } else {
-            batch = std::make_shared<Batch>(now + settings_.window);
+            batch = std::make_shared<Batch>();
             batch->writes.push_back(&pending);
             waiting_.push_back(batch);
             lock.unlock();
@@ -119,18 +120,11 @@ private:
 
     // Shared by its writers and the thread that commits it.
     struct Batch {
-        explicit Batch(std::chrono::steady_clock::time_point closes) : closes(closes) {}
         std::vector<Pending *> writes;
-        // No write joins it from then on.
-        const std::chrono::steady_clock::time_point closes;
         // Counted down once its transaction has ended: its writers all wake
         // at once, with one call.
         std::latch committed{1};
     };
-
-    bool takesMore(const Batch &batch, std::chrono::steady_clock::time_point now) const {
-        return batch.writes.size() < settings_.maxWrites && now < batch.closes;
-    }
 
     // A committing thread: takes the oldest batch that has not begun, as
     // soon as there is one, runs it and lets its writers go; so one batch
@@ -201,7 +195,7 @@ private:
     // still take writes.
     std::deque<std::shared_ptr<Batch>> waiting_;
     bool closing_ = false;
-    // maxRunning of them, with a window.
+    // maxRunning of them, when writes are shared.
     std::vector<std::thread> committers_;
 };
 

@@ -91,8 +91,7 @@ TEST(CommandLine, BadOptionsExit2WithAnErrorAndTheUsage) {
         {"--request-timeout", "0"}, {"--request-timeout", "3601"}, {"--request-timeout", "1.5"},
         {"--connections-per-address", "0"}, {"--connections-per-address", "many"},
         {"--add-user", "ada", "--request-timeout", "5"},
-        {"--commit-window", "-1"}, {"--commit-window", "100001"}, {"--commit-window", "0.5"},
-        {"--commit-window", "soon"}, {"--commit-window"},
+        {"--group-commit", "yes"}, {"--group-commit", "On"}, {"--group-commit", "0"}, {"--group-commit"},
     };
     ScratchDirectory scratch;
     for (const auto& arguments : cases) {
@@ -118,26 +117,25 @@ TEST(CommandLine, HelpTellsTheOptionsAndTheTrustRule) {
     EXPECT_EQ(ended.err, "");
     for (const char* text :
          {"--host", "--port", "--db", "--allow-remote", "--add-user", "--request-timeout", "--connections-per-address",
-          "--commit-window", "default: 300 for a SQLite file, 0 for PostgreSQL", "127.0.0.0/8", "user_id",
+          "--group-commit", "default: on for a SQLite file, off for PostgreSQL", "127.0.0.0/8", "user_id",
           "session cookie", "TLS", "trust", "$XDG_DATA_HOME/tenlines/sketches.db", "argon2id"})
         EXPECT_NE(ended.out.find(text), std::string::npos) << text;
 }
 
-TEST(CommandLine, TheCommitWindowDefaultsByStoreAndAGivenOneHolds) {
+TEST(CommandLine, GroupCommitDefaultsByStoreAndAGivenOneHolds) {
     struct Case {
         std::vector<std::string> arguments;
-        std::chrono::microseconds window;
+        bool shares;
     };
     const Case cases[] = {
-        {{}, std::chrono::microseconds(300)},
-        {{"--db", "x.db"}, std::chrono::microseconds(300)},
-        {{"--db", "postgresql://ada@localhost:5432/sketches"}, std::chrono::microseconds(0)},
-        {{"--db", "postgres://ada@localhost/sketches"}, std::chrono::microseconds(0)},
-        {{"--db", "x.db", "--commit-window", "0"}, std::chrono::microseconds(0)},
-        {{"--db", "x.db", "--commit-window", "2000"}, std::chrono::microseconds(2000)},
-        {{"--db", "postgresql://ada@localhost/sketches", "--commit-window", "300"}, std::chrono::microseconds(300)},
-        {{"--commit-window", "0", "--db", "postgres://ada@localhost/sketches"}, std::chrono::microseconds(0)},
-        {{"--commit-window", "100000", "--db", "postgres://ada@localhost/sketches"}, std::chrono::microseconds(100000)},
+        {{}, true},
+        {{"--db", "x.db"}, true},
+        {{"--db", "postgresql://ada@localhost:5432/sketches"}, false},
+        {{"--db", "postgres://ada@localhost/sketches"}, false},
+        {{"--db", "x.db", "--group-commit", "off"}, false},
+        {{"--db", "x.db", "--group-commit", "on"}, true},
+        {{"--db", "postgresql://ada@localhost/sketches", "--group-commit", "on"}, true},
+        {{"--group-commit", "off", "--db", "postgres://ada@localhost/sketches"}, false},
     };
     for (const auto& c : cases) {
         std::vector<std::string> words{"tenlines-server"};
@@ -149,7 +147,7 @@ TEST(CommandLine, TheCommitWindowDefaultsByStoreAndAGivenOneHolds) {
         for (auto& word : words) argv.push_back(word.data());
         ServerOptions options;
         ASSERT_EQ(ServerOptions::parse(static_cast<int>(argv.size()), argv.data(), options), -1);
-        EXPECT_EQ(options.commitWindow(), c.window);
+        EXPECT_EQ(options.sharesCommits(), c.shares);
     }
 }
 

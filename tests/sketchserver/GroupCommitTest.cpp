@@ -1,10 +1,10 @@
-// Writes that share a transaction (--commit-window): each reply right and
+// Writes that share a transaction (--group-commit on): each reply right and
 // every acknowledged line stored, a write refused inside a batch alone in
 // its refusal, and a batch whose transaction fails failing each of its
-// writes as each would have failed alone. The window is wide here (0.1 s),
-// so writes sent together share batches; what is checked holds whichever
-// batches they fall in. Then how writes fall into batches, on a connection
-// that only notes them.
+// writes as each would have failed alone. Writes sent together share the
+// batches that form while one runs; what is checked holds whichever batches
+// they fall in. Then how writes fall into batches, on a connection that
+// only notes them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,7 +29,6 @@
 namespace test {
 namespace {
 
-constexpr const char *kWideWindow = "100000";
 constexpr int kWriters = 12;
 constexpr int kRounds = 5;
 
@@ -64,7 +63,7 @@ class GroupCommit : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
         ASSERT_EQ(SketchServerProcess::addUser(database, "ada", "pw").exitStatus, 0);
-        server.emplace(database, std::vector<std::string>{"--commit-window", GetParam()});
+        server.emplace(database, std::vector<std::string>{"--group-commit", GetParam()});
         ada.emplace(server->baseAddress(), "ada", "pw");
     }
 
@@ -148,7 +147,7 @@ TEST_P(GroupCommit, KilledAmidBatchedWritesLosesNoAcknowledgedLine) {
     expectAllStored(acknowledged, storedLines(database));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, GroupCommit, ::testing::Values(kWideWindow, "300", "0"));
+INSTANTIATE_TEST_SUITE_P(Sharing, GroupCommit, ::testing::Values("on", "off"));
 
 // A transaction that cannot begin (another process holds SQLite's write
 // lock past the busy timeout) fails every write of its batch with what a
@@ -156,15 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Windows, GroupCommit, ::testing::Values(kWideWindow, "3
 TEST(GroupCommitFailure, ABatchThatCannotBeginFailsEachOfItsWritesAsAlone) {
     if (testingPostgres()) GTEST_SKIP() << "SQLite's write lock; PostgreSQL's failures are below";
     struct Case {
-        const char *window;
+        const char *groupCommit;
         int writers;
     };
-    for (const Case c : {Case{"0", 1}, Case{kWideWindow, 6}}) {
-        SCOPED_TRACE(c.window);
+    for (const Case c : {Case{"off", 1}, Case{"on", 6}}) {
+        SCOPED_TRACE(c.groupCommit);
         ScratchDirectory scratch;
         const auto database = scratch.path() / "x.db";
         ASSERT_EQ(SketchServerProcess::addUser(database, "ada", "pw").exitStatus, 0);
-        SketchServerProcess server(database, {"--commit-window", c.window});
+        SketchServerProcess server(database, {"--group-commit", c.groupCommit});
         FormClient ada(server.baseAddress(), "ada", "pw");
         const auto sketch = ada.addSketch(1, "locked out");
         {
@@ -188,7 +187,7 @@ TEST(GroupCommitFailure, ADatabaseRestartFailsTheBatchesItCutsWithBusyAnswers) {
     ScratchDirectory scratch;
     const auto database = scratch.path() / "x.db";
     ASSERT_EQ(SketchServerProcess::addUser(database, "ada", "pw").exitStatus, 0);
-    SketchServerProcess server(database, {"--commit-window", "2000"});
+    SketchServerProcess server(database, {"--group-commit", "on"});
     FormClient ada(server.baseAddress(), "ada", "pw");
     const auto sketch = ada.addSketch(1, "restarted");
     std::atomic<bool> done{false};
@@ -231,8 +230,8 @@ TEST(GroupCommitFailure, ADatabaseRestartFailsTheBatchesItCutsWithBusyAnswers) {
 
 // The batching itself, on a connection that only notes which writes each
 // transaction ran: a write that finds nothing running begins at once, the
-// writes that come while a batch runs share the next, up to its size and
-// its window, and each batch begins once the one before it has ended.
+// writes that come while a batch runs share the next, up to its size, however
+// long it waits, and each batch begins once the one before it has ended.
 struct NotingConnection {
     void execute(const char *) {}
     std::vector<int> writes;
@@ -288,11 +287,10 @@ private:
     std::vector<std::vector<int>> batches_;
 };
 
-constexpr std::chrono::hours kHourWindow{1};
+constexpr sketchserver::GroupCommit<NotingConnection>::Settings kShared{.shared = true};
 
-TEST(GroupCommitBatches, AWriteThatFindsNothingRunningBeginsAtOnceWhateverTheWindow) {
-    // Were it to wait out its window, this would not end within the hour.
-    Batches batches({.window = kHourWindow});
+TEST(GroupCommitBatches, AWriteThatFindsNothingRunningBeginsAlone) {
+    Batches batches(kShared);
     batches.write(1);
     batches.write(2);
     EXPECT_EQ(batches.finish(), (std::vector<std::vector<int>>{{1}, {2}}));
@@ -311,7 +309,7 @@ TEST(GroupCommitBatches, WritesThatComeWhileABatchRunsShareTheNextUpToItsSize) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.maxWrites);
-        Batches batches({.window = kHourWindow, .maxWrites = c.maxWrites});
+        Batches batches({.shared = true, .maxWrites = c.maxWrites});
         batches.holdFirst();
         std::thread first([&] { batches.write(0); });
         ASSERT_TRUE(eventually([&] { return batches.firstBegun(); }));
@@ -322,20 +320,21 @@ TEST(GroupCommitBatches, WritesThatComeWhileABatchRunsShareTheNextUpToItsSize) {
     }
 }
 
-TEST(GroupCommitBatches, AWriteAfterItsBatchsWindowWaitsInTheNext) {
-    constexpr std::chrono::milliseconds window{1};
-    Batches batches({.window = window});
+// Behind a slow commit, a batch that stopped taking writes after a while
+// would leave each later write a batch, and a sync, of its own.
+TEST(GroupCommitBatches, ABatchWaitingBehindASlowOneTakesTheWritesThatComeLater) {
+    Batches batches(kShared);
     batches.holdFirst();
     std::thread first([&] { batches.write(0); });
     ASSERT_TRUE(eventually([&] { return batches.firstBegun(); }));
     batches.writeBeside(1);
-    // Write 1 opened its batch before now; its window has passed after this.
-    const auto closed = std::chrono::steady_clock::now() + window;
-    ASSERT_TRUE(eventually([&] { return std::chrono::steady_clock::now() > closed; }));
+    // Long after the batch began to wait.
+    const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+    ASSERT_TRUE(eventually([&] { return std::chrono::steady_clock::now() > later; }));
     batches.writeBeside(2);
     batches.letFirstGo();
     first.join();
-    EXPECT_EQ(batches.finish(), (std::vector<std::vector<int>>{{0}, {1}, {2}}));
+    EXPECT_EQ(batches.finish(), (std::vector<std::vector<int>>{{0}, {1, 2}}));
 }
 
 }  // namespace
