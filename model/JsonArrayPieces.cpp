@@ -2,9 +2,9 @@
 
 namespace {
 
-constexpr const char* kJsonSpace = " \t\n\r";
+constexpr std::string_view kJsonSpace = " \t\n\r";
 
-bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isJsonSpace(char c) { return kJsonSpace.find(c) != std::string_view::npos; }
 
 }  // namespace
 

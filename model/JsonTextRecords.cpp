@@ -276,26 +276,27 @@ std::shared_ptr<Sketch> readSketch(element value, TextRecordReader& reader) {
     return sketch;
 }
 
+// An Artist or an Invite: a person's three names and the address of a
+// picture, read from the member `pictureMember` into `picture`.
+template <class Record>
+std::shared_ptr<Record> readPerson(element value, TextRecordReader& reader, std::string Record::*picture,
+                                   std::string_view pictureMember) {
+    const std::array<std::string_view, 4> names{"username", "firstname", "lastname", pictureMember};
+    const auto members = recordMembers(value, names);
+    auto person = std::make_shared<Record>();
+    person->username = reader.requiredText(members[0], "username");
+    person->firstname = reader.requiredText(members[1], "firstname");
+    person->lastname = reader.requiredText(members[2], "lastname");
+    (*person).*picture = reader.requiredText(members[3], pictureMember);
+    return person;
+}
+
 std::shared_ptr<Artist> readArtist(element value, TextRecordReader& reader) {
-    static constexpr std::array<std::string_view, 4> kNames{"username", "firstname", "lastname", "icon"};
-    const auto members = recordMembers(value, kNames);
-    auto artist = std::make_shared<Artist>();
-    artist->username = reader.requiredText(members[0], "username");
-    artist->firstname = reader.requiredText(members[1], "firstname");
-    artist->lastname = reader.requiredText(members[2], "lastname");
-    artist->iconUrl = reader.requiredText(members[3], "icon");
-    return artist;
+    return readPerson(value, reader, &Artist::iconUrl, "icon");
 }
 
 std::shared_ptr<Invite> readInvite(element value, TextRecordReader& reader) {
-    static constexpr std::array<std::string_view, 4> kNames{"username", "firstname", "lastname", "preview"};
-    const auto members = recordMembers(value, kNames);
-    auto invite = std::make_shared<Invite>();
-    invite->username = reader.requiredText(members[0], "username");
-    invite->firstname = reader.requiredText(members[1], "firstname");
-    invite->lastname = reader.requiredText(members[2], "lastname");
-    invite->previewUrl = reader.requiredText(members[3], "preview");
-    return invite;
+    return readPerson(value, reader, &Invite::previewUrl, "preview");
 }
 
 static_assert(kRecordTextPadding >= simdjson::SIMDJSON_PADDING);

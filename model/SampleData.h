@@ -14,13 +14,9 @@
 // whole on the interface thread each time a screen asks.
 
 // The parsed content of NAME.json; the null value when the text is not JSON.
-// A file missing from the bundle gives the null value and one line on
-// standard error.
+// A file missing from the bundle (or that cannot be read) gives the null
+// value and one line on standard error.
 nlohmann::ordered_json readSampleDataFile(const std::string& name);
-
-// The bytes of NAME.json; absent, with one line on standard error, when the
-// file is missing from the bundle.
-std::optional<std::string> readSampleDataText(const std::string& name);
 
 // NAME.json mapped into memory, followed by the room the record reader's
 // parser reads over; absent, with one line on standard error, when the file

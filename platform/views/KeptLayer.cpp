@@ -114,11 +114,10 @@ bool KeptLayer::paint(const View& view, GraphicsContext& context) {
 }
 
 void KeptLayer::make(const View& view, GraphicsContext& context, int dx, int dy) {
-    const double scale = [&] {
-        cairo_matrix_t m;
-        cairo_get_matrix(context.cairo(), &m);
-        return m.xx;
-    }();
+    // The screen's transform, at a scale alike in x and y (paint checked).
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context.cairo(), &matrix);
+    const double scale = matrix.xx;
     const Rect frame = view.presentationFrame();
     // RGB24, as the screen's backing store, so each drawing composites as
     // it does there.
@@ -127,8 +126,6 @@ void KeptLayer::make(const View& view, GraphicsContext& context, int dx, int dy)
     cairo_t* cr = cairo_create(pixels_);
     // The screen's transform moved by whole pixels: every drawing lands on
     // the same places within its pixels.
-    cairo_matrix_t matrix;
-    cairo_get_matrix(context.cairo(), &matrix);
     matrix.x0 -= dx;
     matrix.y0 -= dy;
     cairo_set_matrix(cr, &matrix);

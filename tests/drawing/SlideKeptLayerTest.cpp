@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -208,12 +209,22 @@ int drawsOfAWholeDrawing(CountingCanvas& canvas) {
     return draws;
 }
 
-class KeptLayerUseTest : public test::ToolkitTest, public ::testing::WithParamInterface<double> {};
+class KeptLayerUseTest : public test::ToolkitTest, public ::testing::WithParamInterface<double> {
+protected:
+    // The two screens at the scale under test, the second laid out.
+    Scene& laidOutScene(bool slidesOnDevicePixels) {
+        ToolkitEnvironment::configureScreen(ToolkitEnvironment::kScreenSize, GetParam());
+        scene_.emplace(slidesOnDevicePixels);
+        scene_->layOutSecond();
+        return *scene_;
+    }
+
+private:
+    std::optional<Scene> scene_;
+};
 
 TEST_P(KeptLayerUseTest, OnDevicePixelsEachCanvasIsDrawnOnceForAWholeSlideOrFade) {
-    ToolkitEnvironment::configureScreen(ToolkitEnvironment::kScreenSize, GetParam());
-    Scene scene(true);
-    scene.layOutSecond();
+    Scene& scene = laidOutScene(true);
     CountingCanvas& first = scene.first->canvas();
     CountingCanvas& second = scene.second->canvas();
     const int whole = drawsOfAWholeDrawing(first);
@@ -239,9 +250,7 @@ TEST_P(KeptLayerUseTest, OnDevicePixelsEachCanvasIsDrawnOnceForAWholeSlideOrFade
 }
 
 TEST_P(KeptLayerUseTest, SlidingByFractionsOfAPixelEveryFrameDrawsAgain) {
-    ToolkitEnvironment::configureScreen(ToolkitEnvironment::kScreenSize, GetParam());
-    Scene scene(false);
-    scene.layOutSecond();
+    Scene& scene = laidOutScene(false);
     CountingCanvas& second = scene.second->canvas();
     const int whole = drawsOfAWholeDrawing(second);
     second.draws = 0;
@@ -252,9 +261,7 @@ TEST_P(KeptLayerUseTest, SlidingByFractionsOfAPixelEveryFrameDrawsAgain) {
 }
 
 TEST_P(KeptLayerUseTest, AChangeMidSlideDrawsTheChangedCanvasAgainOnce) {
-    ToolkitEnvironment::configureScreen(ToolkitEnvironment::kScreenSize, GetParam());
-    Scene scene(true);
-    scene.layOutSecond();
+    Scene& scene = laidOutScene(true);
     CountingCanvas& first = scene.first->canvas();
     CountingCanvas& second = scene.second->canvas();
     const int whole = drawsOfAWholeDrawing(first);
